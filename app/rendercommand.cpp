@@ -1,0 +1,200 @@
+#include "rendercommand.h"
+
+#include "colorargument.h"
+#include "drawshadowtext.h"
+#include "strtoint.h"
+#include "tbitmap.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QFile>
+#include <QSaveFile>
+#include <QStringDecoder>
+
+#include <cstdio>
+#include <optional>
+
+namespace {
+
+constexpr int exitWritten = 0;
+constexpr int exitNotWritten = 1;
+constexpr int exitBadUsage = 2;
+
+constexpr int pictureWidth = 497;
+constexpr int pictureHeight = 273;
+constexpr double smallestScale = 0.1;
+constexpr double largestScale = 16;
+
+struct Request
+{
+    QString text = QStringLiteral("sem píš");
+    int height = 1;
+    TColor color = clMaroon;
+    double scale = 1;
+    QString output;
+};
+
+// A failure that ends the command, with its exit code and one line for the user.
+struct Failure
+{
+    int exitCode;
+    QString message;
+};
+
+void PrintLine(std::FILE *stream, const QString &line)
+{
+    std::fputs(qPrintable(QStringLiteral("brulomka-render: %1\n").arg(line)), stream);
+}
+
+std::optional<QString> ReadTextFile(const QString &path, QString &text)
+{
+    QFile file;
+    const bool opened = path == u"-" ? file.open(stdin, QIODevice::ReadOnly)
+                                      : (file.setFileName(path), file.open(QIODevice::ReadOnly));
+    if (!opened)
+        return QStringLiteral("cannot read --text-file %1: %2").arg(path, file.errorString());
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return QStringLiteral("cannot read --text-file %1: %2").arg(path, file.errorString());
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    text = decoder(bytes);
+    if (decoder.hasError())
+        return QStringLiteral("--text-file %1 is not UTF-8 text").arg(path);
+    // The line ends where the file's last line break is.
+    if (text.endsWith(u"\r\n"))
+        text.chop(2);
+    else if (text.endsWith(u'\n'))
+        text.chop(1);
+    return std::nullopt;
+}
+
+std::optional<Failure> ReadRequest(const QStringList &arguments, Request &request)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Draws a line of text with a silver shadow band rising to the upper "
+                       "right, as the Brulomka window does, and writes the picture as PNG."));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    const QCommandLineOption textOption(QStringLiteral("text"),
+                                        QStringLiteral("The text to draw (default \"sem píš\")."),
+                                        QStringLiteral("TEXT"));
+    const QCommandLineOption textFileOption(
+        QStringLiteral("text-file"),
+        QStringLiteral("Read the text from a UTF-8 file, - for standard input; one final line "
+                       "break is not part of it."),
+        QStringLiteral("FILE"));
+    const QCommandLineOption heightOption(
+        QStringLiteral("height"),
+        QStringLiteral("Font height in pixels: positive for the character cell, negative for "
+                       "the characters alone, 0 for the default (default 1). Decimal, or "
+                       "hexadecimal after $, x or 0x."),
+        QStringLiteral("N"));
+    const QCommandLineOption colorOption(
+        QStringLiteral("color"),
+        QStringLiteral("Colour of the front copy: a name from the colour box (clMaroon), "
+                       "#RRGGBB, or a colour number (default clMaroon)."),
+        QStringLiteral("COLOUR"));
+    const QCommandLineOption scaleOption(
+        QStringLiteral("scale"),
+        QStringLiteral("Draw at F device pixels per pixel, from 0.1 to 16 (default 1)."),
+        QStringLiteral("F"));
+    const QCommandLineOption outputOption(
+        QStringLiteral("output"), QStringLiteral("The PNG file to write, - for standard output."),
+        QStringLiteral("FILE"));
+    parser.addOptions(
+        {textOption, textFileOption, heightOption, colorOption, scaleOption, outputOption});
+
+    if (!parser.parse(arguments))
+        return Failure{exitBadUsage, parser.errorText()};
+    if (parser.isSet(QStringLiteral("help")))
+        parser.showHelp(exitWritten);
+    if (parser.isSet(QStringLiteral("version")))
+        parser.showVersion();
+    if (!parser.positionalArguments().isEmpty())
+        return Failure{exitBadUsage, QStringLiteral("unexpected argument %1; the text goes after --text")
+                                         .arg(parser.positionalArguments().constFirst())};
+    if (parser.isSet(textOption) && parser.isSet(textFileOption))
+        return Failure{exitBadUsage, QStringLiteral("--text and --text-file cannot be used together")};
+
+    if (parser.isSet(textOption)) {
+        request.text = parser.value(textOption);
+    } else if (parser.isSet(textFileOption)) {
+        if (auto problem = ReadTextFile(parser.value(textFileOption), request.text))
+            return Failure{exitBadUsage, *problem};
+    }
+    if (parser.isSet(heightOption)) {
+        const auto height = TryStrToInt(parser.value(heightOption));
+        if (!height)
+            return Failure{exitBadUsage,
+                           QStringLiteral("--height takes a whole number from -2147483648 to "
+                                          "2147483647, decimal or hexadecimal after $, x or 0x, "
+                                          "not \"%1\"")
+                               .arg(parser.value(heightOption))};
+        request.height = *height;
+    }
+    if (parser.isSet(colorOption)) {
+        const auto color = ReadColorArgument(parser.value(colorOption));
+        if (!color)
+            return Failure{exitBadUsage,
+                           QStringLiteral("--color takes a colour name such as clMaroon, #RRGGBB "
+                                          "or a colour number, not \"%1\"")
+                               .arg(parser.value(colorOption))};
+        request.color = *color;
+    }
+    if (parser.isSet(scaleOption)) {
+        bool ok = false;
+        request.scale = parser.value(scaleOption).toDouble(&ok);
+        if (!ok || !(request.scale >= smallestScale && request.scale <= largestScale))
+            return Failure{exitBadUsage, QStringLiteral("--scale takes a number from 0.1 to 16, not \"%1\"")
+                                             .arg(parser.value(scaleOption))};
+    }
+    if (!parser.isSet(outputOption))
+        return Failure{exitBadUsage, QStringLiteral("--output FILE is needed (- for standard output)")};
+    request.output = parser.value(outputOption);
+    return std::nullopt;
+}
+
+std::optional<Failure> WritePicture(const QImage &picture, const QString &output)
+{
+    const auto failure = [&](const QString &reason) {
+        return Failure{exitNotWritten, QStringLiteral("cannot write %1: %2").arg(output, reason)};
+    };
+    if (output == u"-") {
+        QFile standardOutput;
+        if (!standardOutput.open(stdout, QIODevice::WriteOnly) ||
+            !picture.save(&standardOutput, "PNG") || !standardOutput.flush())
+            return failure(standardOutput.errorString());
+        return std::nullopt;
+    }
+    // Written beside the target and renamed over it only when complete, so a
+    // failure leaves no partial file and an existing one untouched.
+    QSaveFile file(output);
+    if (!file.open(QIODevice::WriteOnly))
+        return failure(file.errorString());
+    if (!picture.save(&file, "PNG")) {
+        file.cancelWriting();
+        return failure(file.error() != QFileDevice::NoError ? file.errorString()
+                                                            : QStringLiteral("PNG encoding failed"));
+    }
+    if (!file.commit())
+        return failure(file.errorString());
+    return std::nullopt;
+}
+
+} // namespace
+
+int RunRenderCommand(const QStringList &arguments)
+{
+    Request request;
+    std::optional<Failure> failure = ReadRequest(arguments, request);
+    if (!failure) {
+        TBitmap bitmap(pictureWidth, pictureHeight, request.scale);
+        DrawShadowText(bitmap.Canvas(), request.text, request.height, request.color);
+        failure = WritePicture(bitmap.Image(), request.output);
+    }
+    if (!failure)
+        return exitWritten;
+    PrintLine(stderr, failure->message);
+    return failure->exitCode;
+}

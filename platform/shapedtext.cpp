@@ -1,0 +1,133 @@
+#include "shapedtext.h"
+
+#include "fontface.h"
+
+#include <QGlyphRun>
+#include <QTextBoundaryFinder>
+#include <QTextLayout>
+
+namespace {
+
+// Graphemes in the first try; each try after it adds three times as many.
+constexpr qsizetype firstTry = 64;
+
+struct Directions
+{
+    bool rightToLeft = false;
+    bool explicitFormatting = false;
+};
+
+Directions ScanDirections(QStringView text)
+{
+    Directions found;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        char32_t c = text[i].unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(text[i], text[i + 1]);
+            ++i;
+        }
+        switch (QChar::direction(c)) {
+        case QChar::DirR:
+        case QChar::DirAL:
+            found.rightToLeft = true;
+            break;
+        case QChar::DirLRE:
+        case QChar::DirLRO:
+        case QChar::DirRLE:
+        case QChar::DirRLO:
+        case QChar::DirPDF:
+        case QChar::DirLRI:
+        case QChar::DirRLI:
+        case QChar::DirFSI:
+        case QChar::DirPDI:
+            found.explicitFormatting = true;
+            break;
+        default:
+            break;
+        }
+    }
+    return found;
+}
+
+// Where a cut after `cut` must really go so that the shaped part shows the
+// same glyphs, left to right, as the whole text would. A run of right-to-left
+// text reads backwards on screen, so a run the cut falls into is kept whole:
+// it ends at the next left-to-right letter.
+qsizetype SafeCut(const QString &text, qsizetype cut, QTextBoundaryFinder &graphemes)
+{
+    const Directions directions = ScanDirections(QStringView(text).first(cut));
+    if (directions.explicitFormatting)
+        return text.size();
+    if (!directions.rightToLeft)
+        return cut;
+    while (cut < text.size() && text[cut].direction() != QChar::DirL)
+        ++cut;
+    graphemes.setPosition(cut);
+    return graphemes.isAtBoundary() ? cut : graphemes.toNextBoundary();
+}
+
+} // namespace
+
+ShapedText::ShapedText(const QString &text, const FontFace &face, double reach)
+    : text_(text), face_(&face)
+{
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
+    qsizetype graphemesToShape = firstTry;
+    qsizetype cut = 0;
+    for (;;) {
+        graphemes.setPosition(cut);
+        for (qsizetype n = 0; n < graphemesToShape && cut < text.size(); ++n)
+            cut = graphemes.toNextBoundary();
+        const qsizetype end = SafeCut(text, cut, graphemes);
+        Shape(QStringView(text).first(end), face);
+        complete_ = end == text.size();
+        if (Reaches(reach))
+            return;
+        cut = end;
+        graphemesToShape *= 3;
+    }
+}
+
+bool ShapedText::IsFor(const QString &text, const FontFace &face) const
+{
+    if (face_ != &face || text.size() != text_.size())
+        return false;
+    // The same press hands the same shared string to every copy.
+    return text.constData() == text_.constData() || text == text_;
+}
+
+void ShapedText::Shape(QStringView text, const FontFace &face)
+{
+    QTextLayout layout(text.toString(), face.Font());
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    option.setTextDirection(Qt::LeftToRight);
+    option.setUseDesignMetrics(true);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    while (layout.createLine().isValid()) {
+    }
+    layout.endLayout();
+
+    glyphs_.clear();
+    advance_ = 0;
+    // A forced line break inside the text does not start a new line: the
+    // text stays on one baseline, line after line.
+    for (int l = 0; l < layout.lineCount(); ++l) {
+        const QTextLine line = layout.lineAt(l);
+        const QPointF lineStart(line.x() - advance_, line.y() + line.ascent());
+        for (const QGlyphRun &run : line.glyphRuns()) {
+            const QRawFont font = run.rawFont();
+            const QList<quint32> indexes = run.glyphIndexes();
+            const QList<QPointF> positions = run.positions();
+            for (qsizetype i = 0; i < indexes.size(); ++i) {
+                QPainterPath outline = font.pathForGlyph(indexes[i]);
+                if (outline.isEmpty())
+                    continue;
+                outline.translate(positions[i] - lineStart);
+                glyphs_.push_back({outline, outline.controlPointRect()});
+            }
+        }
+        advance_ += line.horizontalAdvance();
+    }
+}

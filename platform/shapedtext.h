@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QPainterPath>
+#include <QRectF>
+#include <QString>
+
+#include <vector>
+
+class FontFace;
+
+// A line of text shaped in a face at its reference size: every glyph's
+// outline, placed relative to the start of the baseline, y downwards.
+//
+// Only as much of the text is shaped as can be seen: shaping stops at a
+// grapheme boundary once the pen has passed the reach asked for, so the cost
+// follows the visible part, however long the text is.
+class ShapedText
+{
+public:
+    struct Glyph
+    {
+        QPainterPath outline;
+        QRectF bounds;
+    };
+
+    ShapedText(const QString &text, const FontFace &face, double reach);
+
+    bool IsFor(const QString &text, const FontFace &face) const;
+    bool Reaches(double reach) const { return complete_ || advance_ >= reach; }
+
+    double Advance() const { return advance_; }
+    const std::vector<Glyph> &Glyphs() const { return glyphs_; }
+
+private:
+    void Shape(QStringView text, const FontFace &face);
+
+    QString text_;
+    const FontFace *face_;
+    std::vector<Glyph> glyphs_;
+    double advance_ = 0;
+    bool complete_ = false;
+};

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "tcanvas.h"
+
+#include <QImage>
+
+#include <functional>
+
+// A white picture of a logical size, held at pixelRatio device pixels per
+// logical pixel so that it stays sharp on dense screens and in large prints.
+class TBitmap
+{
+public:
+    TBitmap(int width, int height, double pixelRatio = 1);
+    TBitmap(const TBitmap &) = delete;
+    TBitmap &operator=(const TBitmap &) = delete;
+
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    double PixelRatio() const { return pixelRatio_; }
+
+    TCanvas &Canvas() { return canvas_; }
+    const QImage &Image() const { return image_; }
+
+    // Called after every change the canvas makes, so the owner can repaint.
+    std::function<void()> OnChange;
+
+private:
+    int width_;
+    int height_;
+    double pixelRatio_;
+    QImage image_;
+    TCanvas canvas_;
+};

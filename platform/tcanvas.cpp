@@ -1,0 +1,79 @@
+#include "tcanvas.h"
+
+#include "outlineplacer.h"
+
+#include <QPainter>
+
+namespace {
+
+// Outline pieces pressed onto the clip's edges stay this far outside the
+// bitmap, where their antialiasing cannot reach a pixel of it.
+constexpr double clipMargin = 2;
+
+} // namespace
+
+TCanvas::TCanvas(QImage &image, double pixelRatio, std::function<void()> changed)
+    : image_(image), pixelRatio_(pixelRatio), changed_(std::move(changed))
+{
+}
+
+const FontFace &TCanvas::Face()
+{
+    if (!face_ || !face_->Matches(Font.Name(), Font.Style())) {
+        shaped_.reset();
+        face_.emplace(Font.Name(), Font.Style());
+    }
+    return *face_;
+}
+
+void TCanvas::Rectangle(int X1, int Y1, int X2, int Y2)
+{
+    const QRect outer(QPoint(qRound(X1 * pixelRatio_), qRound(Y1 * pixelRatio_)),
+                      QPoint(qRound(X2 * pixelRatio_) - 1, qRound(Y2 * pixelRatio_) - 1));
+    if (outer.isEmpty())
+        return;
+    const int penWidth = std::max(1, qRound(pixelRatio_));
+    QPainter painter(&image_);
+    painter.fillRect(outer, ColorToQColor(Pen.Color()));
+    const QRect inside = outer.adjusted(penWidth, penWidth, -penWidth, -penWidth);
+    if (Brush.Style() == bsSolid && !inside.isEmpty())
+        painter.fillRect(inside, ColorToQColor(Brush.Color()));
+    painter.end();
+    changed_();
+}
+
+void TCanvas::TextOut(int X, int Y, const QString &S)
+{
+    if (S.isEmpty())
+        return;
+    const FontFace &face = Face();
+    const double scale = face.EmPixels(Font.Height()) * pixelRatio_ / FontFace::ReferenceSize;
+    const QPointF cellTopLeft(X * pixelRatio_, Y * pixelRatio_);
+    const QPointF baselineStart = cellTopLeft + QPointF(0, face.Ascent() * scale);
+    const QRectF bitmap(0, 0, image_.width(), image_.height());
+
+    // Glyphs can reach back to the left of their pen position, though never
+    // by as much as an em.
+    const double reach =
+        (bitmap.right() + clipMargin - baselineStart.x()) / scale + FontFace::ReferenceSize;
+    if (!shaped_ || !shaped_->IsFor(S, face) || !shaped_->Reaches(reach))
+        shaped_.emplace(S, face, reach);
+
+    OutlinePlacer placer(scale, baselineStart,
+                         bitmap.adjusted(-clipMargin, -clipMargin, clipMargin, clipMargin));
+    for (const ShapedText::Glyph &glyph : shaped_->Glyphs()) {
+        if (placer.Reaches(glyph.bounds))
+            placer.Add(glyph.outline);
+    }
+
+    QPainter painter(&image_);
+    if (Brush.Style() == bsSolid) {
+        const QSizeF cells(shaped_->Advance() * scale, (face.Ascent() + face.Descent()) * scale);
+        const QRectF background = QRectF(cellTopLeft, cells) & bitmap;
+        painter.fillRect(background.toRect(), ColorToQColor(Brush.Color()));
+    }
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.fillPath(placer.Result(), ColorToQColor(Font.Color()));
+    painter.end();
+    changed_();
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "fontface.h"
+#include "shapedtext.h"
+#include "tbrush.h"
+#include "tfont.h"
+#include "tpen.h"
+
+#include <QImage>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+// Draws on a bitmap. Coordinates are the bitmap's logical pixels, origin at
+// the top left, y downwards; the pen, brush and font keep their settings
+// from one use to the next.
+class TCanvas
+{
+public:
+    TPen Pen;
+    TBrush Brush;
+    TFont Font;
+
+    // Covers x from X1 to X2 - 1 and y from Y1 to Y2 - 1: the outermost pixels
+    // in the pen's colour, the inside with the brush unless it is clear.
+    void Rectangle(int X1, int Y1, int X2, int Y2);
+
+    // Draws S on one line in the current font, the top left corner of its
+    // first character cell at (X, Y); a solid brush fills the cells behind
+    // it first. Whatever falls outside the bitmap is cut off.
+    void TextOut(int X, int Y, const QString &S);
+
+private:
+    friend class TBitmap;
+    TCanvas(QImage &image, double pixelRatio, std::function<void()> changed);
+
+    const FontFace &Face();
+
+    QImage &image_;
+    double pixelRatio_;
+    std::function<void()> changed_;
+    std::optional<FontFace> face_;
+    // The last text drawn, kept for the copies of it that usually follow.
+    std::optional<ShapedText> shaped_;
+};
