@@ -4,6 +4,8 @@
 
 #include <QPainter>
 
+#include <algorithm>
+
 namespace {
 
 // Outline pieces pressed onto the clip's edges stay this far outside the
@@ -32,12 +34,16 @@ void TCanvas::Rectangle(int X1, int Y1, int X2, int Y2)
                       QPoint(qRound(X2 * pixelRatio_) - 1, qRound(Y2 * pixelRatio_) - 1));
     if (outer.isEmpty())
         return;
-    const int penWidth = std::max(1, qRound(pixelRatio_));
-    QPainter painter(&image_);
-    painter.fillRect(outer, ColorToQColor(Pen.Color()));
+    const int penWidth = std::min({std::max(1, qRound(pixelRatio_)), outer.width(), outer.height()});
     const QRect inside = outer.adjusted(penWidth, penWidth, -penWidth, -penWidth);
+    QPainter painter(&image_);
     if (Brush.Style() == bsSolid && !inside.isEmpty())
         painter.fillRect(inside, ColorToQColor(Brush.Color()));
+    const QColor pen = ColorToQColor(Pen.Color());
+    painter.fillRect(outer.x(), outer.y(), outer.width(), penWidth, pen);
+    painter.fillRect(outer.x(), outer.bottom() + 1 - penWidth, outer.width(), penWidth, pen);
+    painter.fillRect(outer.x(), outer.y(), penWidth, outer.height(), pen);
+    painter.fillRect(outer.right() + 1 - penWidth, outer.y(), penWidth, outer.height(), pen);
     painter.end();
     changed_();
 }

@@ -1,0 +1,194 @@
+#include "drawshadowtext.h"
+#include "tbitmap.h"
+
+#include <QGlyphRun>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
+#include <QRawFont>
+#include <QTextLayout>
+
+#include <algorithm>
+#include <chrono>
+#include <climits>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+namespace {
+
+constexpr int pictureWidth = 497;
+constexpr int pictureHeight = 273;
+// Enough repetitions for a steady median, few enough that a run of the whole
+// table stays within seconds.
+constexpr double budgetMicroseconds = 1'000'000;
+constexpr int minRepetitions = 15;
+constexpr int maxRepetitions = 3001;
+
+// One side of a ratio: prepare runs untimed before every timed run.
+struct Side
+{
+    std::function<void()> prepare;
+    std::function<void()> run;
+};
+
+double TimeOnce(const Side &side)
+{
+    if (side.prepare)
+        side.prepare();
+    const auto start = std::chrono::steady_clock::now();
+    side.run();
+    const auto stop = std::chrono::steady_clock::now();
+    return std::chrono::duration<double, std::micro>(stop - start).count();
+}
+
+double Median(std::vector<double> samples)
+{
+    const auto middle = samples.begin() + samples.size() / 2;
+    std::nth_element(samples.begin(), middle, samples.end());
+    return *middle;
+}
+
+struct Medians
+{
+    double a;
+    double b;
+};
+
+// The sides take turns, so that load from other users of the machine falls on
+// both alike and cancels out of the ratio.
+Medians Compare(const Side &a, const Side &b)
+{
+    // The first runs also warm caches and fonts up; they are not kept.
+    const double estimate = TimeOnce(a) + TimeOnce(b);
+    const int repetitions =
+        std::clamp(static_cast<int>(budgetMicroseconds / estimate), minRepetitions, maxRepetitions);
+    std::vector<double> timesA, timesB;
+    for (int i = 0; i < repetitions; ++i) {
+        timesA.push_back(TimeOnce(a));
+        timesB.push_back(TimeOnce(b));
+    }
+    return {Median(timesA), Median(timesB)};
+}
+
+// The font the layer resolves for DrawShadowText, so that the bare version
+// fills the very same outlines.
+QFont ReferenceFont()
+{
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(2048);
+    font.setBold(true);
+    font.setHintingPreference(QFont::PreferNoHinting);
+    font.setKerning(false);
+    font.setStyleStrategy(QFont::PreferNoShaping);
+    return font;
+}
+
+// The glyph outlines of a text at the reference size, the top left of its
+// first character cell at the origin.
+QPainterPath ShapeBare(const QString &text, const QFont &font)
+{
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    option.setUseDesignMetrics(true);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    const QTextLine line = layout.createLine();
+    layout.endLayout();
+    QPainterPath path;
+    for (const QGlyphRun &run : line.glyphRuns()) {
+        const QRawFont raw = run.rawFont();
+        const QList<quint32> indexes = run.glyphIndexes();
+        const QList<QPointF> positions = run.positions();
+        for (qsizetype i = 0; i < indexes.size(); ++i)
+            path.addPath(raw.pathForGlyph(indexes[i]).translated(positions[i]));
+    }
+    return path;
+}
+
+// The same picture as DrawShadowText, with nothing between the caller and
+// QPainter: one painter, one scaled path filled sixteen times.
+void DrawBare(QImage &image, const QPainterPath &reference, double scale)
+{
+    const QPainterPath glyphs = QTransform::fromScale(scale, scale).map(reference);
+    QPainter painter(&image);
+    painter.fillRect(0, 0, pictureWidth, pictureHeight, Qt::white);
+    painter.setRenderHint(QPainter::Antialiasing);
+    for (int i = 15; i >= 1; --i) {
+        painter.setTransform(QTransform::fromTranslate(10 + i, 50 - 2 * i));
+        painter.fillPath(glyphs, QColor(0xC0, 0xC0, 0xC0));
+    }
+    painter.setTransform(QTransform::fromTranslate(10, 50));
+    painter.fillPath(glyphs, Qt::black);
+}
+
+struct Case
+{
+    const char *name;
+    Side a;
+    Side b;
+    const char *goal;
+    double limit;
+};
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    // Fonts are all it needs, not a screen.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication application(argc, argv);
+
+    const QString text = QStringLiteral("sem píš");
+    QString longText;
+    while (longText.size() < 1'000'000)
+        longText += QStringLiteral("sem píš ");
+    longText.truncate(1'000'000);
+    const QString longStart = longText.left(100);
+
+    TBitmap bitmap(pictureWidth, pictureHeight);
+    TCanvas &canvas = bitmap.Canvas();
+    // Every press is measured as it happens when the text has just been
+    // edited: one DrawShadowText call on a canvas whose last text was a
+    // different one, so the text is shaped anew.
+    const auto press = [&](const QString &s, int height) {
+        return Side{[&] { canvas.TextOut(0, 0, QStringLiteral("x")); },
+                    [&, s, height] { DrawShadowText(canvas, s, height, clBlack); }};
+    };
+    // As the same text drawn again, e.g. in another colour: shaped before.
+    const Side repress{nullptr, [&] { DrawShadowText(canvas, text, 40, clBlack); }};
+
+    QImage image(pictureWidth, pictureHeight, QImage::Format_RGB32);
+    const QFont font = ReferenceFont();
+    const QRawFont raw = QRawFont::fromFont(font);
+    const double scale40 = 40 / (raw.ascent() + raw.descent());
+    const QPainterPath shaped = ShapeBare(text, font);
+    const Side barePress{nullptr, [&] { DrawBare(image, ShapeBare(text, font), scale40); }};
+    const Side bareRepress{nullptr, [&] { DrawBare(image, shaped, scale40); }};
+    const Side bareFill{nullptr, [&] { image.fill(Qt::white); }};
+
+    const Case cases[] = {
+        {"layer vs bare QPainter", press(text, 40), barePress, "target", 1.05},
+        {"layer vs bare QPainter, text shaped before", repress, bareRepress, "target", 1.05},
+        {"\"sem píš\" at 40 vs bare white fill", press(text, 40), bareFill, "aim", 10},
+        {"1,000,000 characters vs first 100, height 40", press(longText, 40), press(longStart, 40),
+         "target", 1.5},
+        {"1,000,000 characters vs first 100, height 200", press(longText, 200),
+         press(longStart, 200), "target", 1.5},
+        {"height 10000 vs 40", press(text, 10000), press(text, 40), "target", 2},
+        {"height 100000 vs 40", press(text, 100000), press(text, 40), "target", 2},
+        {"height 2147483647 vs 40", press(text, INT_MAX), press(text, 40), "target", 2},
+        {"height -2147483648 vs 40", press(text, INT_MIN), press(text, 40), "target", 2},
+    };
+
+    for (const Case &c : cases) {
+        const Medians m = Compare(c.a, c.b);
+        std::printf("%s: %.2fx (%s <= %gx)  [medians %.1f us vs %.1f us]\n", c.name, m.a / m.b,
+                    c.goal, c.limit, m.a, m.b);
+        std::fflush(stdout);
+    }
+    return 0;
+}

@@ -1,0 +1,700 @@
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QImageReader>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+
+#include <cmath>
+#include <utility>
+
+namespace {
+
+const QString program = QStringLiteral(BRULOMKA_RENDER);
+
+// The default text, spelled out so that a wrong default is seen.
+const QString defaultText = QStringLiteral("sem píš");
+
+struct Result
+{
+    bool exitedNormally = false;
+    int exitCode = -1;
+    QByteArray standardOutput;
+    QByteArray standardError;
+    // What the command left in out.png, for Render().
+    QByteArray written;
+
+    bool ExitedWith(int code) const { return exitedNormally && exitCode == code; }
+    // Exit code 0 and silence: a script treats anything on standard error as trouble.
+    bool Drawn() const { return ExitedWith(0) && standardError.isEmpty(); }
+};
+
+QString Describe(const Result &result)
+{
+    return QStringLiteral("%1 %2, standard error: \"%3\"")
+        .arg(result.exitedNormally ? QStringLiteral("exit code") : QStringLiteral("crashed, code"))
+        .arg(result.exitCode)
+        .arg(QString::fromUtf8(result.standardError));
+}
+
+bool IsOneLine(const QByteArray &text)
+{
+    return text.size() > 1 && text.endsWith('\n') && text.count('\n') == 1;
+}
+
+QProcessEnvironment Environment(bool runtimeDirectory)
+{
+    // The command must not depend on the caller's desktop, its platform or its locale.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR"})
+        environment.remove(QString::fromLatin1(name));
+    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
+    if (runtimeDirectory) {
+        static const QTemporaryDir runtime;
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+    }
+    return environment;
+}
+
+// The command as a person or a script starts it, in a directory of the test's choosing.
+class Command
+{
+public:
+    Command(QStringList arguments, QString workDir)
+        : arguments_(std::move(arguments)), workDir_(std::move(workDir))
+    {
+    }
+
+    Command &Input(QByteArray input)
+    {
+        input_ = std::move(input);
+        return *this;
+    }
+
+    // Runs the command through the shell with this redirection of its standard output,
+    // such as ">&-".
+    Command &Redirect(QString redirect)
+    {
+        redirect_ = std::move(redirect);
+        return *this;
+    }
+
+    // As when started by cron, ssh or in a container, which give no session runtime directory.
+    Command &WithoutRuntimeDirectory()
+    {
+        runtimeDirectory_ = false;
+        return *this;
+    }
+
+    Result Run() const
+    {
+        QProcess process;
+        process.setWorkingDirectory(workDir_);
+        process.setProcessEnvironment(Environment(runtimeDirectory_));
+        if (redirect_.isEmpty()) {
+            process.start(program, arguments_);
+        } else {
+            process.start(QStringLiteral("/bin/sh"),
+                          QStringList{QStringLiteral("-c"),
+                                      QStringLiteral("exec \"$0\" \"$@\" ") + redirect_, program} +
+                              arguments_);
+        }
+        Result result;
+        if (!process.waitForStarted(-1)) {
+            result.standardError = process.errorString().toUtf8();
+            return result;
+        }
+        process.write(input_);
+        process.closeWriteChannel();
+        process.waitForFinished(-1);
+        result.exitedNormally = process.exitStatus() == QProcess::NormalExit;
+        result.exitCode = process.exitCode();
+        result.standardOutput = process.readAllStandardOutput();
+        result.standardError = process.readAllStandardError();
+        return result;
+    }
+
+private:
+    QStringList arguments_;
+    QString workDir_;
+    QByteArray input_;
+    QString redirect_;
+    bool runtimeDirectory_ = true;
+};
+
+QStringList Entries(const QString &directory)
+{
+    return QDir(directory).entryList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+bool WriteFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush();
+}
+
+QByteArray ReadFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QStringList WithOutput(QStringList arguments)
+{
+    return arguments << QStringLiteral("--output") << QStringLiteral("out.png");
+}
+
+// Draws in a directory of its own and keeps what was written to out.png.
+Result Render(const QStringList &arguments, const QByteArray &input = {})
+{
+    const QTemporaryDir directory;
+    Result result = Command(WithOutput(arguments), directory.path()).Input(input).Run();
+    result.written = ReadFile(directory.filePath(QStringLiteral("out.png")));
+    return result;
+}
+
+// Where the front copy and the shadow band are, in device pixels.
+struct Layout
+{
+    QRect front;
+    QRect band;
+};
+
+bool IsFrontRed(QRgb pixel)
+{
+    return qRed(pixel) >= 0xF0 && qGreen(pixel) <= 0x10 && qBlue(pixel) <= 0x10;
+}
+
+bool IsSilver(QRgb pixel)
+{
+    const auto near = [](int channel) { return std::abs(channel - 0xC0) <= 4; };
+    return near(qRed(pixel)) && near(qGreen(pixel)) && near(qBlue(pixel));
+}
+
+Layout Measure(const QImage &picture)
+{
+    Layout layout;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            const QRgb pixel = picture.pixel(x, y);
+            if (IsFrontRed(pixel))
+                layout.front |= QRect(x, y, 1, 1);
+            else if (IsSilver(pixel))
+                layout.band |= QRect(x, y, 1, 1);
+        }
+    }
+    return layout;
+}
+
+bool IsDevice(const QString &path)
+{
+    struct stat status = {};
+    return ::stat(QFile::encodeName(path).constData(), &status) == 0 && S_ISCHR(status.st_mode);
+}
+
+} // namespace
+
+class TestBrulomkaRender : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void badCommandLine_data();
+    void badCommandLine();
+    void equivalentCommandLines_data();
+    void equivalentCommandLines();
+    void pictureSize_data();
+    void pictureSize();
+    void frontAndBand_data();
+    void frontAndBand();
+    void standardOutput();
+    void textFile_data();
+    void textFile();
+    void writeFailure_data();
+    void writeFailure();
+    void existingOutput_data();
+    void existingOutput();
+    void withoutRuntimeDirectory_data();
+    void withoutRuntimeDirectory();
+    void helpAndVersion_data();
+    void helpAndVersion();
+};
+
+void TestBrulomkaRender::initTestCase()
+{
+    // The picture at the largest scale is bigger than Qt reads by default.
+    QImageReader::setAllocationLimit(512);
+}
+
+void TestBrulomkaRender::badCommandLine_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    // What the one line on standard error must contain for the user to find the mistake.
+    QTest::addColumn<QString>("named");
+
+    const QStringList badHeights{
+        "",           "abc",         "1.5",        "12 ",         "-$10",        "0x",
+        "$",          "x",           "0x-1",       "+-1",         "- 1",         "\t1",
+        "1e3",        "0x1 ",        "2147483648", "-2147483649", "0x100000000", "$123456789",
+        "$FFFFFFFFF", "\uFF11\uFF12"};
+    for (const QString &height : badHeights)
+        QTest::addRow("height \"%s\"", qPrintable(height))
+            << WithOutput({"--height", height}) << "--height";
+
+    const QStringList badColors{"",        "red",       "clMaroo",  "clRed ",   " clRed",
+                                "#FF000",  "#FF00000",  "#GG0000",  "FF0000",   "#FF 000",
+                                "#+FFFFF", "0x1000000", "16777216", "$1000000", "0x"};
+    for (const QString &color : badColors)
+        QTest::addRow("color \"%s\"", qPrintable(color))
+            << WithOutput({"--color", color}) << "--color";
+
+    const QStringList badScales{"0", "17", "x", "nan", "inf", "", "0.09", "16.01", "-1", "2x"};
+    for (const QString &scale : badScales)
+        QTest::addRow("scale \"%s\"", qPrintable(scale))
+            << WithOutput({"--scale", scale}) << "--scale";
+
+    QTest::newRow("height without a value")
+        << QStringList{"--output", "out.png", "--height"} << "--height";
+    QTest::newRow("text and text file")
+        << WithOutput({"--text", "a", "--text-file", "text.txt"}) << "--text-file";
+    QTest::newRow("missing text file")
+        << WithOutput({"--text-file", "missing.txt"}) << "--text-file";
+    QTest::newRow("text file is a directory") << WithOutput({"--text-file", "."}) << "--text-file";
+    QTest::newRow("no output") << QStringList{"--height", "32"} << "--output";
+    QTest::newRow("output without a value")
+        << QStringList{"--height", "32", "--output"} << "--output";
+    QTest::newRow("stray argument") << WithOutput({"--text", "sem", "píš"}) << "píš";
+    QTest::newRow("unknown option") << WithOutput({"--bogus"}) << "bogus";
+    QTest::newRow("British spelling") << WithOutput({"--colour", "clRed"}) << "colour";
+}
+
+void TestBrulomkaRender::badCommandLine()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, named);
+
+    const QTemporaryDir directory;
+    const Result result = Command(arguments, directory.path()).Run();
+    QVERIFY2(result.ExitedWith(2), qPrintable(Describe(result)));
+    QVERIFY2(IsOneLine(result.standardError), qPrintable(Describe(result)));
+    QVERIFY2(QString::fromUtf8(result.standardError).contains(named), qPrintable(Describe(result)));
+    QCOMPARE(result.standardOutput, QByteArray());
+    QCOMPARE(Entries(directory.path()), QStringList());
+}
+
+void TestBrulomkaRender::equivalentCommandLines_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QStringList>("equivalent");
+    // A command line that must draw otherwise, so that an option being ignored is seen;
+    // empty where both pictures are blank.
+    QTest::addColumn<QStringList>("different");
+
+    const struct
+    {
+        const char *form;
+        int decimal;
+    } heights[] = {{"$20", 32},        {"x20", 32},  {"X20", 32},         {"0x20", 32},
+                   {"0X20", 32},       {"$2a", 42},  {"0x2A", 42},        {" 32", 32},
+                   {"+32", 32},        {"0032", 32}, {"$0000000020", 32}, {"$FFFFFFFF", -1},
+                   {"0xffffffff", -1}, {"  -1", -1}, {"$FFFFFFC4", -60},  {"-0", 0},
+                   {"+0", 0},          {"$0", 0}};
+    for (const auto &height : heights) {
+        const QString decimal = QString::number(height.decimal);
+        QTest::addRow("height \"%s\"", height.form)
+            << QStringList{"--height", height.form} << QStringList{"--height", decimal}
+            << QStringList{"--height", QString::number(height.decimal + 1)};
+    }
+    // The largest heights draw nothing inside the picture; they must still be accepted.
+    QTest::newRow("height $7FFFFFFF") << QStringList{"--height", "$7FFFFFFF"}
+                                      << QStringList{"--height", "2147483647"} << QStringList{};
+    QTest::newRow("height $80000000") << QStringList{"--height", "$80000000"}
+                                      << QStringList{"--height", "-2147483648"} << QStringList{};
+
+    // Tall enough for the front colour to show; "different" swaps red and blue, so that
+    // #RRGGBB read in the wrong byte order is seen.
+    const struct
+    {
+        const char *form;
+        const char *name;
+        const char *other;
+    } colors[] = {
+        {"CLRED", "clRed", "clBlue"},
+        {"clred", "clRed", "clBlue"},
+        {"#FF0000", "clRed", "clBlue"},
+        {"#ff0000", "clRed", "clBlue"},
+        {"255", "clRed", "clBlue"},
+        {" 255", "clRed", "clBlue"},
+        {"0xFF", "clRed", "clBlue"},
+        {"$ff", "clRed", "clBlue"},
+        {"x000000FF", "clRed", "clBlue"},
+        {"#000080", "clNavy", "clMaroon"},
+        {"8388608", "clNavy", "clMaroon"},
+        {"#800000", "clMaroon", "clNavy"},
+        {"clbtnface", "clBtnFace", "15"},
+        {"CLBTNFACE", "clBtnFace", "15"},
+        {"0x8000000F", "clBtnFace", "15"},
+        {"$8000000f", "clBtnFace", "15"},
+        {"-2147483633", "clBtnFace", "15"},
+        {"CLGRADIENTINACTIVECAPTION", "clGradientInactiveCaption", "clBlack"},
+    };
+    for (const auto &color : colors) {
+        QTest::addRow("color \"%s\"", color.form)
+            << QStringList{"--height", "60", "--color", color.form}
+            << QStringList{"--height", "60", "--color", color.name}
+            << QStringList{"--height", "60", "--color", color.other};
+    }
+
+    QTest::newRow("defaults") << QStringList{}
+                              << QStringList{"--text",  defaultText, "--height", "1",
+                                             "--color", "clMaroon",  "--scale",  "1"}
+                              << QStringList{"--height", "-1"};
+    QTest::newRow("default text and colour, tall")
+        << QStringList{"--height", "60"}
+        << QStringList{"--height", "60", "--text", defaultText, "--color", "clMaroon"}
+        << QStringList{"--height", "60", "--text", "sem pis"};
+    QTest::newRow("option=value") << QStringList{"--height=0x20", "--color=#FF0000"}
+                                  << QStringList{"--height", "32", "--color", "clRed"}
+                                  << QStringList{"--height", "32", "--color", "clBlue"};
+}
+
+void TestBrulomkaRender::equivalentCommandLines()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QStringList, equivalent);
+    QFETCH(QStringList, different);
+
+    const Result result = Render(arguments);
+    QVERIFY2(result.Drawn(), qPrintable(Describe(result)));
+    const Result reference = Render(equivalent);
+    QVERIFY2(reference.Drawn(), qPrintable(Describe(reference)));
+    QVERIFY(!reference.written.isEmpty());
+    QVERIFY(result.written == reference.written);
+
+    if (!different.isEmpty()) {
+        const Result other = Render(different);
+        QVERIFY2(other.Drawn(), qPrintable(Describe(other)));
+        QVERIFY(other.written != reference.written);
+    }
+}
+
+void TestBrulomkaRender::pictureSize_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QSize>("size");
+
+    QTest::newRow("default scale") << QStringList{} << QSize(497, 273);
+    QTest::newRow("scale 1") << QStringList{"--scale", "1"} << QSize(497, 273);
+    QTest::newRow("scale 2") << QStringList{"--scale", "2"} << QSize(994, 546);
+    // Half pixels round up.
+    QTest::newRow("scale 1.5") << QStringList{"--scale", "1.5"} << QSize(746, 410);
+    QTest::newRow("smallest scale") << QStringList{"--scale", "0.1"} << QSize(50, 27);
+    QTest::newRow("largest scale") << QStringList{"--scale", "16"} << QSize(7952, 4368);
+    QTest::newRow("tall text") << QStringList{"--height", "60", "--scale", "2"} << QSize(994, 546);
+}
+
+void TestBrulomkaRender::pictureSize()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QSize, size);
+
+    const Result result = Render(arguments);
+    QVERIFY2(result.Drawn(), qPrintable(Describe(result)));
+    QVERIFY(result.written.startsWith("\x89PNG\r\n\x1a\n"));
+    QImage picture;
+    QVERIFY(picture.loadFromData(result.written, "PNG"));
+    QCOMPARE(picture.size(), size);
+    const QRgb white = qRgb(0xFF, 0xFF, 0xFF);
+    for (const QPoint corner :
+         {QPoint(0, 0), QPoint(size.width() - 1, 0), QPoint(0, size.height() - 1),
+          QPoint(size.width() - 1, size.height() - 1)})
+        QCOMPARE(picture.pixel(corner), white);
+}
+
+void TestBrulomkaRender::frontAndBand_data()
+{
+    QTest::addColumn<double>("scale");
+
+    QTest::newRow("scale 1") << 1.0;
+    QTest::newRow("scale 1.5") << 1.5;
+    QTest::newRow("scale 2") << 2.0;
+}
+
+void TestBrulomkaRender::frontAndBand()
+{
+    QFETCH(double, scale);
+
+    const QStringList arguments{"--height", "60", "--color", "clRed"};
+    const Result unscaled = Render(arguments);
+    QVERIFY2(unscaled.Drawn(), qPrintable(Describe(unscaled)));
+    const Result scaled = Render(arguments + QStringList{"--scale", QString::number(scale)});
+    QVERIFY2(scaled.Drawn(), qPrintable(Describe(scaled)));
+
+    QImage picture;
+    QVERIFY(picture.loadFromData(scaled.written, "PNG"));
+    const Layout layout = Measure(picture);
+    QVERIFY2(!layout.front.isEmpty(), "no red front copy");
+    QVERIFY2(!layout.band.isEmpty(), "no silver band");
+
+    // The band rises to the upper right behind the front copy: nothing of it is to the
+    // left of or below the front copy.
+    QVERIFY(layout.band.top() < layout.front.top());
+    QVERIFY(layout.band.right() > layout.front.right());
+    QVERIFY(layout.band.left() > layout.front.left());
+    QVERIFY(layout.band.bottom() < layout.front.bottom());
+
+    // Fifteen copies, each a picture pixel right of and two above the one before: the band
+    // reaches 30 picture pixels higher and 15 further right, whatever the scale.
+    const auto near = [scale](int measured, double expected) {
+        return std::abs(measured - expected) <= 2 * scale;
+    };
+    QVERIFY2(near(layout.front.top() - layout.band.top(), 30 * scale),
+             qPrintable(QStringLiteral("band rises %1 device pixels")
+                            .arg(layout.front.top() - layout.band.top())));
+    QVERIFY2(near(layout.band.right() - layout.front.right(), 15 * scale),
+             qPrintable(QStringLiteral("band reaches %1 device pixels further right")
+                            .arg(layout.band.right() - layout.front.right())));
+
+    // The scale enlarges the drawing, not just the picture.
+    QImage unscaledPicture;
+    QVERIFY(unscaledPicture.loadFromData(unscaled.written, "PNG"));
+    const QRect front = Measure(unscaledPicture).front;
+    QVERIFY2(near(layout.front.left(), front.left() * scale) &&
+                 near(layout.front.top(), front.top() * scale) &&
+                 near(layout.front.right() + 1, (front.right() + 1) * scale) &&
+                 near(layout.front.bottom() + 1, (front.bottom() + 1) * scale),
+             qPrintable(QStringLiteral("front copy at %1,%2 %3x%4, unscaled at %5,%6 %7x%8")
+                            .arg(layout.front.x())
+                            .arg(layout.front.y())
+                            .arg(layout.front.width())
+                            .arg(layout.front.height())
+                            .arg(front.x())
+                            .arg(front.y())
+                            .arg(front.width())
+                            .arg(front.height())));
+}
+
+void TestBrulomkaRender::standardOutput()
+{
+    const QStringList arguments{"--height", "60", "--color", "clRed"};
+    const Result file = Render(arguments);
+    QVERIFY2(file.Drawn(), qPrintable(Describe(file)));
+
+    const QTemporaryDir directory;
+    const Result result = Command(arguments + QStringList{"--output", "-"}, directory.path()).Run();
+    QVERIFY2(result.Drawn(), qPrintable(Describe(result)));
+    QVERIFY(!result.standardOutput.isEmpty());
+    QVERIFY(result.standardOutput == file.written);
+    // Not a file called "-".
+    QCOMPARE(Entries(directory.path()), QStringList());
+}
+
+void TestBrulomkaRender::textFile_data()
+{
+    QTest::addColumn<bool>("standardInput");
+    QTest::addColumn<QByteArray>("content");
+    // The --text that draws the same; null where the content is not UTF-8.
+    QTest::addColumn<QString>("text");
+
+    const struct
+    {
+        const char *name;
+        QByteArray content;
+        QString text;
+    } cases[] = {
+        {"no line break", "sem p\xc3\xad\xc5\xa1", defaultText},
+        {"final line break", "sem p\xc3\xad\xc5\xa1\n", defaultText},
+        {"final CRLF", "sem p\xc3\xad\xc5\xa1\r\n", defaultText},
+        {"spaces kept", "   sem p\xc3\xad\xc5\xa1", "   " + defaultText},
+        {"Windows-1250", "sem p\xed\x9a\r\n", QString()},
+        {"lone 0xFF", "sem \xff", QString()},
+        {"cut inside a character", "sem p\xc3", QString()},
+        {"overlong slash", "\xc0\xaf", QString()},
+        {"surrogate", "\xed\xa0\x80", QString()},
+        {"beyond U+10FFFF", "\xf4\x90\x80\x80", QString()},
+    };
+    for (const auto &source : {false, true}) {
+        for (const auto &each : cases)
+            QTest::addRow("%s: %s", source ? "stdin" : "file", each.name)
+                << source << each.content << each.text;
+    }
+}
+
+void TestBrulomkaRender::textFile()
+{
+    QFETCH(bool, standardInput);
+    QFETCH(QByteArray, content);
+    QFETCH(QString, text);
+
+    const QTemporaryDir directory;
+    const QString textPath = directory.filePath(QStringLiteral("text.txt"));
+    QVERIFY(WriteFile(textPath, content));
+    const QStringList arguments{"--height", "40", "--text-file", standardInput ? "-" : textPath};
+    const Result result = Command(arguments + QStringList{"--output", "out.png"}, directory.path())
+                              .Input(standardInput ? content : QByteArray())
+                              .Run();
+    const QByteArray written = ReadFile(directory.filePath(QStringLiteral("out.png")));
+
+    if (text.isNull()) {
+        QVERIFY2(result.ExitedWith(2), qPrintable(Describe(result)));
+        QVERIFY2(IsOneLine(result.standardError), qPrintable(Describe(result)));
+        QVERIFY(result.standardError.contains("--text-file"));
+        QCOMPARE(Entries(directory.path()), QStringList{"text.txt"});
+        return;
+    }
+    QVERIFY2(result.Drawn(), qPrintable(Describe(result)));
+    const Result reference = Render({"--height", "40", "--text", text});
+    QVERIFY2(reference.Drawn(), qPrintable(Describe(reference)));
+    QVERIFY(written == reference.written);
+}
+
+void TestBrulomkaRender::writeFailure_data()
+{
+    QTest::addColumn<QString>("output");
+    QTest::addColumn<QString>("redirect");
+    // What is in the directory before the run: a file, a directory or the full device.
+    QTest::addColumn<QString>("setUp");
+
+    QTest::newRow("missing directory") << "no-such-dir/x.png"
+                                       << ""
+                                       << "";
+    QTest::newRow("below a regular file") << "file.txt/x.png"
+                                          << ""
+                                          << "file.txt";
+    QTest::newRow("a directory") << "dir"
+                                 << ""
+                                 << "dir/";
+    QTest::newRow("full device") << "full"
+                                 << ""
+                                 << "full";
+    QTest::newRow("closed standard output") << "-"
+                                            << ">&-"
+                                            << "";
+    QTest::newRow("standard output on the full device") << "-"
+                                                        << ">/dev/full"
+                                                        << "";
+}
+
+void TestBrulomkaRender::writeFailure()
+{
+    QFETCH(QString, output);
+    QFETCH(QString, redirect);
+    QFETCH(QString, setUp);
+
+    const QTemporaryDir directory;
+    const QString setUpPath = directory.filePath(setUp);
+    if (setUp == u"full") {
+        // A device like /dev/full of our own: a command that replaced its target instead
+        // of writing into it would otherwise destroy the system's /dev/full.
+        if (::mknod(QFile::encodeName(setUpPath).constData(), S_IFCHR | 0666, makedev(1, 7)) != 0)
+            QSKIP("making a device node needs root");
+    } else if (setUp.endsWith(u'/')) {
+        QVERIFY(QDir().mkdir(setUpPath));
+    } else if (!setUp.isEmpty()) {
+        QVERIFY(WriteFile(setUpPath, "not a directory\n"));
+    }
+    const QStringList before = Entries(directory.path());
+
+    const Result result =
+        Command({"--height", "60", "--output", output}, directory.path()).Redirect(redirect).Run();
+    QVERIFY2(result.ExitedWith(1), qPrintable(Describe(result)));
+    QVERIFY2(IsOneLine(result.standardError), qPrintable(Describe(result)));
+    QVERIFY2(QString::fromUtf8(result.standardError).contains(output),
+             qPrintable(Describe(result)));
+    QCOMPARE(Entries(directory.path()), before);
+    if (setUp == u"full")
+        QVERIFY2(IsDevice(setUpPath), "the device was replaced by a file");
+}
+
+void TestBrulomkaRender::existingOutput_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+
+    QTest::newRow("bad height") << WithOutput({"--height", "abc"}) << 2;
+    QTest::newRow("bad text file") << WithOutput({"--text-file", "bad.txt"}) << 2;
+    QTest::newRow("drawn") << WithOutput({"--height", "60"}) << 0;
+}
+
+void TestBrulomkaRender::existingOutput()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+
+    const QTemporaryDir directory;
+    const QByteArray previous = "the picture of an earlier run\n";
+    QVERIFY(WriteFile(directory.filePath(QStringLiteral("out.png")), previous));
+    QVERIFY(WriteFile(directory.filePath(QStringLiteral("bad.txt")), "sem \xff"));
+
+    const Result result = Command(arguments, directory.path()).Run();
+    QVERIFY2(result.ExitedWith(exitCode), qPrintable(Describe(result)));
+    const QByteArray written = ReadFile(directory.filePath(QStringLiteral("out.png")));
+    if (exitCode == 0) {
+        const Result fresh = Render({"--height", "60"});
+        QVERIFY2(fresh.Drawn(), qPrintable(Describe(fresh)));
+        QVERIFY(written == fresh.written);
+    } else {
+        QCOMPARE(written, previous);
+    }
+    // Nothing half-written beside it either.
+    QCOMPARE(Entries(directory.path()), (QStringList{"bad.txt", "out.png"}));
+}
+
+void TestBrulomkaRender::withoutRuntimeDirectory_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<int>("errorLines");
+
+    QTest::newRow("drawn") << WithOutput({}) << 0 << 0;
+    QTest::newRow("bad height") << WithOutput({"--height", "abc"}) << 2 << 1;
+}
+
+void TestBrulomkaRender::withoutRuntimeDirectory()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(int, errorLines);
+
+    const QTemporaryDir directory;
+    const Result result = Command(arguments, directory.path()).WithoutRuntimeDirectory().Run();
+    QVERIFY2(result.ExitedWith(exitCode), qPrintable(Describe(result)));
+    QVERIFY2(result.standardError.count('\n') == errorLines, qPrintable(Describe(result)));
+}
+
+void TestBrulomkaRender::helpAndVersion_data()
+{
+    QTest::addColumn<QString>("option");
+    QTest::addColumn<QStringList>("mentioned");
+
+    const QStringList options{"--text",  "--text-file", "--height", "--color",
+                              "--scale", "--output",    "--help",   "--version"};
+    QTest::newRow("--help") << "--help" << options;
+    QTest::newRow("-h") << "-h" << options;
+    const QStringList version{QStringLiteral("brulomka-render " BRULOMKA_VERSION "\n")};
+    QTest::newRow("--version") << "--version" << version;
+    QTest::newRow("-v") << "-v" << version;
+}
+
+void TestBrulomkaRender::helpAndVersion()
+{
+    QFETCH(QString, option);
+    QFETCH(QStringList, mentioned);
+
+    const QTemporaryDir directory;
+    const Result result = Command({option}, directory.path()).Run();
+    QVERIFY2(result.Drawn(), qPrintable(Describe(result)));
+    const QString text = QString::fromUtf8(result.standardOutput);
+    for (const QString &each : mentioned)
+        QVERIFY2(text.contains(each), qPrintable(each));
+}
+
+QTEST_GUILESS_MAIN(TestBrulomkaRender)
+
+#include "tst_brulomka_render.moc"

@@ -1,0 +1,292 @@
+#include "fontface.h"
+#include "tbitmap.h"
+
+#include <QGuiApplication>
+#include <QRawFont>
+#include <QTest>
+
+namespace {
+
+const QColor white(255, 255, 255);
+
+bool IsInk(QRgb pixel) { return qGray(pixel) < 160; }
+
+// The rows and columns that hold ink, as a rectangle; null when there is none.
+QRect InkBounds(const QImage &image)
+{
+    QRect bounds;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            if (IsInk(line[x]))
+                bounds |= QRect(x, y, 1, 1);
+        }
+    }
+    return bounds;
+}
+
+void UseBlackText(TCanvas &canvas, int height)
+{
+    canvas.Brush.SetStyle(bsClear);
+    canvas.Font.SetName(QStringLiteral("Arial"));
+    canvas.Font.SetStyle(fsBold);
+    canvas.Font.SetHeight(height);
+    canvas.Font.SetColor(clBlack);
+}
+
+QImage TextPicture(int width, int height, int fontHeight, const QString &text)
+{
+    TBitmap bitmap(width, height);
+    UseBlackText(bitmap.Canvas(), fontHeight);
+    bitmap.Canvas().TextOut(10, 10, text);
+    return bitmap.Image();
+}
+
+QString Hebrew(int letters)
+{
+    QString text;
+    for (int i = 0; i < letters; ++i)
+        text += QChar(0x05D0 + i % 27);
+    return text;
+}
+
+} // namespace
+
+class TestTCanvas : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void rectangleCoversItsPixels_data();
+    void rectangleCoversItsPixels();
+    void heightFollowsTheFontHeightRule_data();
+    void heightFollowsTheFontHeightRule();
+    void clearBrushKeepsTheBackground();
+    void solidBrushFillsTheCells();
+    void everyChangeIsAnnounced();
+    void onlyWhatCanBeSeenIsShaped_data();
+    void onlyWhatCanBeSeenIsShaped();
+    void textStaysOnOneLine();
+    void hugeHeightsDrawTheFaceOutline_data();
+    void hugeHeightsDrawTheFaceOutline();
+};
+
+void TestTCanvas::rectangleCoversItsPixels_data()
+{
+    QTest::addColumn<bool>("clearBrush");
+    QTest::addColumn<bool>("colourAfterClear");
+    QTest::addColumn<double>("pixelRatio");
+
+    QTest::newRow("solid brush") << false << false << 1.0;
+    QTest::newRow("clear brush") << true << false << 1.0;
+    QTest::newRow("colour turns a clear brush solid") << true << true << 1.0;
+    QTest::newRow("two device pixels per pixel") << false << false << 2.0;
+}
+
+void TestTCanvas::rectangleCoversItsPixels()
+{
+    QFETCH(bool, clearBrush);
+    QFETCH(bool, colourAfterClear);
+    QFETCH(double, pixelRatio);
+
+    TBitmap bitmap(40, 30, pixelRatio);
+    TCanvas &canvas = bitmap.Canvas();
+    canvas.Pen.SetColor(clBlue);
+    canvas.Brush.SetColor(clRed);
+    if (clearBrush)
+        canvas.Brush.SetStyle(bsClear);
+    if (colourAfterClear)
+        canvas.Brush.SetColor(clRed);
+    canvas.Rectangle(5, 4, 25, 20);
+
+    const QImage &image = bitmap.Image();
+    const auto at = [&](double x, double y) {
+        return image.pixelColor(int(x * pixelRatio), int(y * pixelRatio));
+    };
+    const double lastDevicePixel = 1 - 1 / pixelRatio;
+    const QColor inside = clearBrush && !colourAfterClear ? white : QColor(255, 0, 0);
+    QCOMPARE(at(5, 4), QColor(0, 0, 255));
+    QCOMPARE(at(24 + lastDevicePixel, 19 + lastDevicePixel), QColor(0, 0, 255));
+    QCOMPARE(at(5 + lastDevicePixel, 12), QColor(0, 0, 255));
+    QCOMPARE(at(6, 5), inside);
+    QCOMPARE(at(23 + lastDevicePixel, 18 + lastDevicePixel), inside);
+    QCOMPARE(at(25, 12), white);
+    QCOMPARE(at(12, 20), white);
+    QCOMPARE(at(4 + lastDevicePixel, 3 + lastDevicePixel), white);
+}
+
+void TestTCanvas::heightFollowsTheFontHeightRule_data()
+{
+    QTest::addColumn<int>("height");
+    QTest::addColumn<double>("em");
+
+    // Arial's cell is 2288 units high, 2048 of them the em.
+    QTest::newRow("cell of 100") << 100 << 100 * 2048 / 2288.0;
+    QTest::newRow("cell of 23") << 23 << 23 * 2048 / 2288.0;
+    QTest::newRow("characters of 100") << -100 << 100.0;
+    QTest::newRow("characters of 5") << -5 << 5.0;
+    QTest::newRow("default") << 0 << 16.0;
+}
+
+void TestTCanvas::heightFollowsTheFontHeightRule()
+{
+    QFETCH(int, height);
+    QFETCH(double, em);
+
+    // A capital H stands on the baseline, 1854 units below the cell's top,
+    // and is 1409 units high.
+    const QRect ink = InkBounds(TextPicture(300, 200, height, QStringLiteral("H")));
+    const double baseline = 10 + 1854 / 2048.0 * em;
+    QVERIFY2(qAbs(ink.bottom() + 1 - baseline) <= 1, qPrintable(QString::number(ink.bottom())));
+    QVERIFY2(qAbs(ink.top() - (baseline - 1409 / 2048.0 * em)) <= 1,
+             qPrintable(QString::number(ink.top())));
+}
+
+void TestTCanvas::clearBrushKeepsTheBackground()
+{
+    TBitmap bitmap(200, 100);
+    TCanvas &canvas = bitmap.Canvas();
+    canvas.Pen.SetColor(clLime);
+    canvas.Brush.SetColor(clLime);
+    canvas.Rectangle(0, 0, 200, 100);
+    UseBlackText(canvas, 40);
+    canvas.TextOut(10, 10, QStringLiteral("o o"));
+
+    QCOMPARE(bitmap.Image().pixelColor(11, 11), QColor(0, 255, 0));
+    QVERIFY(!InkBounds(bitmap.Image()).isNull());
+}
+
+void TestTCanvas::solidBrushFillsTheCells()
+{
+    TBitmap bitmap(300, 100);
+    TCanvas &canvas = bitmap.Canvas();
+    UseBlackText(canvas, 40);
+    canvas.Brush.SetColor(clYellow);
+    canvas.TextOut(10, 10, QStringLiteral("o o"));
+
+    const QImage &image = bitmap.Image();
+    QCOMPARE(image.pixelColor(10, 10), QColor(255, 255, 0));
+    QCOMPARE(image.pixelColor(10, 49), QColor(255, 255, 0));
+    QCOMPARE(image.pixelColor(9, 10), white);
+    QCOMPARE(image.pixelColor(10, 50), white);
+    QCOMPARE(image.pixelColor(290, 30), white);
+}
+
+void TestTCanvas::everyChangeIsAnnounced()
+{
+    TBitmap bitmap(100, 50);
+    int changes = 0;
+    bitmap.OnChange = [&] { ++changes; };
+    TCanvas &canvas = bitmap.Canvas();
+    canvas.Rectangle(0, 0, 10, 10);
+    QCOMPARE(changes, 1);
+    const QImage before = bitmap.Image();
+    canvas.TextOut(20, 0, QString());
+    QCOMPARE(changes, 1);
+    QCOMPARE(bitmap.Image(), before);
+    canvas.TextOut(20, 0, QStringLiteral("a"));
+    QCOMPARE(changes, 2);
+}
+
+void TestTCanvas::onlyWhatCanBeSeenIsShaped_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("height");
+
+    QTest::newRow("long Latin text") << QStringLiteral("Brulomka ").repeated(500) << 20;
+    QTest::newRow("tiny characters") << QStringLiteral("sem píš ").repeated(500) << 2;
+    QTest::newRow("combining marks")
+        << QString::fromUtf8("e\u0301\u0323").repeated(3000) << 12;
+    // Right-to-left text reads from its end on the left: a cut in its
+    // middle would show the wrong letters.
+    QTest::newRow("right-to-left run") << QStringLiteral("abc ") + Hebrew(900) << 20;
+    QTest::newRow("right-to-left and then Latin")
+        << QStringLiteral("abc ") + Hebrew(500) + QStringLiteral(" xyz").repeated(500) << 20;
+}
+
+void TestTCanvas::onlyWhatCanBeSeenIsShaped()
+{
+    QFETCH(QString, text);
+    QFETCH(int, height);
+
+    // On a bitmap wide enough for the whole text nothing can be left out.
+    const QImage whole = TextPicture(40000, 60, height, text).copy(0, 0, 497, 60);
+    const QImage visible = TextPicture(497, 60, height, text);
+    QCOMPARE(visible, whole);
+    QVERIFY(!InkBounds(visible).isNull());
+}
+
+void TestTCanvas::textStaysOnOneLine()
+{
+    const QImage picture =
+        TextPicture(497, 200, 30, QString::fromUtf8("ab\ncd\u2028ef\r\ngh\tij"));
+    const QRect ink = InkBounds(picture);
+    QVERIFY(ink.bottom() < 10 + 30);
+    QVERIFY(ink.right() > InkBounds(TextPicture(497, 200, 30, QStringLiteral("abcdefgh"))).right());
+}
+
+void TestTCanvas::hugeHeightsDrawTheFaceOutline_data()
+{
+    QTest::addColumn<int>("height");
+
+    QTest::newRow("40") << 40;
+    QTest::newRow("20000") << 20000;
+    QTest::newRow("70000, beyond the font engine") << 70000;
+    QTest::newRow("-1000000") << -1000000;
+    QTest::newRow("largest") << std::numeric_limits<int>::max();
+    QTest::newRow("smallest") << std::numeric_limits<int>::min();
+}
+
+// Compares the picture with the outline itself, placed on the bitmap in double
+// precision, at the left edge of an "O" brought into the middle of the bitmap.
+// Only pixels wholly inside or outside are compared, with room for the
+// rasteriser's coarse coverage steps.
+void TestTCanvas::hugeHeightsDrawTheFaceOutline()
+{
+    QFETCH(int, height);
+
+    const FontFace face(QStringLiteral("Arial"), fsBold);
+    const QRawFont font = QRawFont::fromFont(face.Font());
+    const QPainterPath outline =
+        font.pathForGlyph(font.glyphIndexesForString(QStringLiteral("O"))[0]);
+    // Where the outline touches its left bound, nearest the middle: the left
+    // edge is vertical there, at the same place for every height.
+    const QRectF bounds = outline.boundingRect();
+    QPointF edge(bounds.left(), bounds.top());
+    for (int i = 0; i < outline.elementCount(); ++i) {
+        const QPointF point = outline.elementAt(i);
+        if (point.x() == bounds.left() &&
+            qAbs(point.y() - bounds.center().y()) < qAbs(edge.y() - bounds.center().y()))
+            edge = point;
+    }
+
+    const double scale = face.EmPixels(height) / FontFace::ReferenceSize;
+    const int x = qRound(248 - edge.x() * scale);
+    const int y = qRound(136 - (face.Ascent() + edge.y()) * scale);
+    TBitmap bitmap(497, 273);
+    UseBlackText(bitmap.Canvas(), height);
+    bitmap.Canvas().TextOut(x, y, QStringLiteral("O"));
+
+    QPainterPath placed = QTransform(scale, 0, 0, scale, x, y + face.Ascent() * scale).map(outline);
+    placed.setFillRule(Qt::WindingFill);
+    int compared = 0;
+    for (int py = 0; py < 273; py += 3) {
+        for (int px = 0; px < 497; px += 3) {
+            const bool corners[] = {placed.contains(QPointF(px, py)),
+                                    placed.contains(QPointF(px + 1, py)),
+                                    placed.contains(QPointF(px, py + 1)),
+                                    placed.contains(QPointF(px + 1, py + 1))};
+            if (!std::equal(std::begin(corners) + 1, std::end(corners), corners))
+                continue; // on the edge, where antialiasing decides
+            ++compared;
+            const QRgb pixel = bitmap.Image().pixel(px, py);
+            QVERIFY2(corners[0] ? qGray(pixel) < 32 : qGray(pixel) > 223,
+                     qPrintable(QStringLiteral("at %1, %2").arg(px).arg(py)));
+        }
+    }
+    QVERIFY(compared > 10000);
+    QVERIFY(!InkBounds(bitmap.Image()).isNull());
+}
+
+QTEST_MAIN(TestTCanvas)
+#include "tst_tcanvas.moc"
