@@ -8,6 +8,7 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QStringDecoder>
 
@@ -56,7 +57,8 @@ std::optional<QString> ReadTextFile(const QString &path, QString &text)
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         return QStringLiteral("cannot read --text-file %1: %2").arg(path, file.errorString());
-    QStringDecoder decoder(QStringDecoder::Utf8);
+    // Stateless, so that a character cut off at the end counts as an error too.
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     text = decoder(bytes);
     if (decoder.hasError())
         return QStringLiteral("--text-file %1 is not UTF-8 text").arg(path);
@@ -155,16 +157,26 @@ std::optional<Failure> ReadRequest(const QStringList &arguments, Request &reques
     return std::nullopt;
 }
 
+bool OpenForWriting(QFile &file, const QString &output)
+{
+    if (output == u"-")
+        return file.open(stdout, QIODevice::WriteOnly);
+    file.setFileName(output);
+    return file.open(QIODevice::WriteOnly);
+}
+
 std::optional<Failure> WritePicture(const QImage &picture, const QString &output)
 {
     const auto failure = [&](const QString &reason) {
         return Failure{exitNotWritten, QStringLiteral("cannot write %1: %2").arg(output, reason)};
     };
-    if (output == u"-") {
-        QFile standardOutput;
-        if (!standardOutput.open(stdout, QIODevice::WriteOnly) ||
-            !picture.save(&standardOutput, "PNG") || !standardOutput.flush())
-            return failure(standardOutput.errorString());
+    // Standard output, a device or a pipe cannot be replaced by a finished
+    // file: they are written as they are.
+    const QFileInfo target(output);
+    if (output == u"-" || (target.exists() && !target.isFile())) {
+        QFile file;
+        if (!OpenForWriting(file, output) || !picture.save(&file, "PNG") || !file.flush())
+            return failure(file.errorString());
         return std::nullopt;
     }
     // Written beside the target and renamed over it only when complete, so a

@@ -6,6 +6,9 @@
 #include <QTextBoundaryFinder>
 #include <QTextLayout>
 
+#include <algorithm>
+#include <limits>
+
 namespace {
 
 // Graphemes in the first try; each try after it adds three times as many.
@@ -49,11 +52,29 @@ Directions ScanDirections(QStringView text)
     return found;
 }
 
+// The grapheme boundary `count` boundaries after `from`, or the first one at
+// or after it for a count of 0. Only as much of the text is read as it takes:
+// a boundary is sure once a character after it has been seen.
+qsizetype GraphemeBoundary(const QString &text, qsizetype from, qsizetype count)
+{
+    qsizetype window = std::min(text.size(), from + count + 64);
+    for (;;) {
+        QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text.constData(), window);
+        finder.setPosition(from);
+        qsizetype at = finder.isAtBoundary() || from >= window ? from : finder.toNextBoundary();
+        for (qsizetype n = 0; n < count && at < window; ++n)
+            at = finder.toNextBoundary();
+        if (at < window || window == text.size())
+            return at;
+        window = std::min(text.size(), from + 2 * (window - from));
+    }
+}
+
 // Where a cut after `cut` must really go so that the shaped part shows the
 // same glyphs, left to right, as the whole text would. A run of right-to-left
 // text reads backwards on screen, so a run the cut falls into is kept whole:
 // it ends at the next left-to-right letter.
-qsizetype SafeCut(const QString &text, qsizetype cut, QTextBoundaryFinder &graphemes)
+qsizetype SafeCut(const QString &text, qsizetype cut)
 {
     const Directions directions = ScanDirections(QStringView(text).first(cut));
     if (directions.explicitFormatting)
@@ -62,8 +83,7 @@ qsizetype SafeCut(const QString &text, qsizetype cut, QTextBoundaryFinder &graph
         return cut;
     while (cut < text.size() && text[cut].direction() != QChar::DirL)
         ++cut;
-    graphemes.setPosition(cut);
-    return graphemes.isAtBoundary() ? cut : graphemes.toNextBoundary();
+    return GraphemeBoundary(text, cut, 0);
 }
 
 } // namespace
@@ -71,14 +91,10 @@ qsizetype SafeCut(const QString &text, qsizetype cut, QTextBoundaryFinder &graph
 ShapedText::ShapedText(const QString &text, const FontFace &face, double reach)
     : text_(text), face_(&face)
 {
-    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
     qsizetype graphemesToShape = firstTry;
     qsizetype cut = 0;
     for (;;) {
-        graphemes.setPosition(cut);
-        for (qsizetype n = 0; n < graphemesToShape && cut < text.size(); ++n)
-            cut = graphemes.toNextBoundary();
-        const qsizetype end = SafeCut(text, cut, graphemes);
+        const qsizetype end = SafeCut(text, GraphemeBoundary(text, cut, graphemesToShape));
         Shape(QStringView(text).first(end), face);
         complete_ = end == text.size();
         if (Reaches(reach))
@@ -105,7 +121,11 @@ void ShapedText::Shape(QStringView text, const FontFace &face)
     option.setUseDesignMetrics(true);
     layout.setTextOption(option);
     layout.beginLayout();
-    while (layout.createLine().isValid()) {
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        // Laid out now, so that no line is asked for past the end of the text.
+        line.setLineWidth(std::numeric_limits<qreal>::max());
+        if (line.textStart() + line.textLength() >= text.size())
+            break;
     }
     layout.endLayout();
 
