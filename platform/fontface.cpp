@@ -22,3 +22,13 @@ double FontFace::EmPixels(int height) const
         return -static_cast<double>(height);
     return height * ReferenceSize / (Ascent() + Descent());
 }
+
+QPainterPath FontFace::Outline(const QRawFont &font, quint32 glyph) const
+{
+    if (font != primary_)
+        return font.pathForGlyph(glyph);
+    auto cached = outlines_.constFind(glyph);
+    if (cached == outlines_.constEnd())
+        cached = outlines_.insert(glyph, font.pathForGlyph(glyph));
+    return *cached;
+}

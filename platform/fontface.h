@@ -3,6 +3,8 @@
 #include "tfont.h"
 
 #include <QFont>
+#include <QHash>
+#include <QPainterPath>
 #include <QRawFont>
 
 // A face resolved once at a large reference size, where unhinted outlines and
@@ -31,9 +33,16 @@ public:
     // Pixels per em for a height by the font-height rule.
     double EmPixels(int height) const;
 
+    // A glyph's outline at the reference size, from this face or, for
+    // characters it lacks, the face standing in for it.
+    QPainterPath Outline(const QRawFont &font, quint32 glyph) const;
+
 private:
     QString name_;
     TFontStyles style_;
     QFont font_;
     QRawFont primary_;
+    // Fetching an outline costs far more than drawing it, and texts repeat
+    // their letters.
+    mutable QHash<quint32, QPainterPath> outlines_;
 };

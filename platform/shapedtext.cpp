@@ -130,6 +130,7 @@ void ShapedText::Shape(QStringView text, const FontFace &face)
     layout.endLayout();
 
     glyphs_.clear();
+    inkBounds_ = QRectF();
     advance_ = 0;
     // A forced line break inside the text does not start a new line: the
     // text stays on one baseline, line after line.
@@ -141,11 +142,12 @@ void ShapedText::Shape(QStringView text, const FontFace &face)
             const QList<quint32> indexes = run.glyphIndexes();
             const QList<QPointF> positions = run.positions();
             for (qsizetype i = 0; i < indexes.size(); ++i) {
-                QPainterPath outline = font.pathForGlyph(indexes[i]);
+                QPainterPath outline = face.Outline(font, indexes[i]);
                 if (outline.isEmpty())
                     continue;
                 outline.translate(positions[i] - lineStart);
                 glyphs_.push_back({outline, outline.controlPointRect()});
+                inkBounds_ |= glyphs_.back().bounds;
             }
         }
         advance_ += line.horizontalAdvance();

@@ -29,6 +29,8 @@ public:
     bool Reaches(double reach) const { return complete_ || advance_ >= reach; }
 
     double Advance() const { return advance_; }
+    // The union of the glyphs' bounds.
+    QRectF InkBounds() const { return inkBounds_; }
     const std::vector<Glyph> &Glyphs() const { return glyphs_; }
 
 private:
@@ -37,6 +39,7 @@ private:
     QString text_;
     const FontFace *face_;
     std::vector<Glyph> glyphs_;
+    QRectF inkBounds_;
     double advance_ = 0;
     bool complete_ = false;
 };

@@ -1,18 +1,9 @@
 #include "tcanvas.h"
 
-#include "outlineplacer.h"
 
 #include <QPainter>
 
 #include <algorithm>
-
-namespace {
-
-// Outline pieces pressed onto the clip's edges stay this far outside the
-// bitmap, where their antialiasing cannot reach a pixel of it.
-constexpr double clipMargin = 2;
-
-} // namespace
 
 TCanvas::TCanvas(QImage &image, double pixelRatio, std::function<void()> changed)
     : image_(image), pixelRatio_(pixelRatio), changed_(std::move(changed))
@@ -23,6 +14,7 @@ const FontFace &TCanvas::Face()
 {
     if (!face_ || !face_->Matches(Font.Name(), Font.Style())) {
         shaped_.reset();
+        ink_.reset();
         face_.emplace(Font.Name(), Font.Style());
     }
     return *face_;
@@ -54,32 +46,37 @@ void TCanvas::TextOut(int X, int Y, const QString &S)
         return;
     const FontFace &face = Face();
     const double scale = face.EmPixels(Font.Height()) * pixelRatio_ / FontFace::ReferenceSize;
-    const QPointF cellTopLeft(X * pixelRatio_, Y * pixelRatio_);
-    const QPointF baselineStart = cellTopLeft + QPointF(0, face.Ascent() * scale);
+    const QPointF cellOrigin(X * pixelRatio_, Y * pixelRatio_);
+    const QPointF baselineStart = cellOrigin + QPointF(0, face.Ascent() * scale);
     const QRectF bitmap(0, 0, image_.width(), image_.height());
 
     // Glyphs can reach back to the left of their pen position, though never
     // by as much as an em.
-    const double reach =
-        (bitmap.right() + clipMargin - baselineStart.x()) / scale + FontFace::ReferenceSize;
-    if (!shaped_ || !shaped_->IsFor(S, face) || !shaped_->Reaches(reach))
+    const double reach = (bitmap.right() - baselineStart.x()) / scale + FontFace::ReferenceSize;
+    if (!shaped_ || !shaped_->IsFor(S, face) || !shaped_->Reaches(reach)) {
         shaped_.emplace(S, face, reach);
-
-    OutlinePlacer placer(scale, baselineStart,
-                         bitmap.adjusted(-clipMargin, -clipMargin, clipMargin, clipMargin));
-    for (const ShapedText::Glyph &glyph : shaped_->Glyphs()) {
-        if (placer.Reaches(glyph.bounds))
-            placer.Add(glyph.outline);
+        ink_.reset();
     }
 
     QPainter painter(&image_);
     if (Brush.Style() == bsSolid) {
         const QSizeF cells(shaped_->Advance() * scale, (face.Ascent() + face.Descent()) * scale);
-        const QRectF background = QRectF(cellTopLeft, cells) & bitmap;
+        const QRectF background = QRectF(cellOrigin, cells) & bitmap;
         painter.fillRect(background.toRect(), ColorToQColor(Brush.Color()));
     }
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.fillPath(placer.Result(), ColorToQColor(Font.Color()));
+    const QRectF inkBounds = shaped_->InkBounds();
+    // Antialiasing may touch the pixels around the outlines' bounds.
+    const QRectF ink = QRectF(baselineStart + inkBounds.topLeft() * scale, inkBounds.size() * scale)
+                           .adjusted(-1, -1, 1, 1);
+    const QRectF needed = ink & bitmap;
+    if (!needed.isEmpty()) {
+        std::optional<QPoint> shift = ink_ ? ink_->ShiftFor(scale, cellOrigin, needed) : std::nullopt;
+        if (!shift) {
+            ink_.emplace(*shaped_, scale, cellOrigin, baselineStart, ink, needed);
+            shift = QPoint();
+        }
+        ink_->Draw(painter, *shift, ColorToQColor(Font.Color()));
+    }
     painter.end();
     changed_();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "fontface.h"
+#include "inkmask.h"
 #include "shapedtext.h"
 #include "tbrush.h"
 #include "tfont.h"
@@ -43,4 +44,5 @@ private:
     std::optional<FontFace> face_;
     // The last text drawn, kept for the copies of it that usually follow.
     std::optional<ShapedText> shaped_;
+    std::optional<InkMask> ink_;
 };

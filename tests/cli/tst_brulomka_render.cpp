@@ -30,13 +30,14 @@ struct Result
 
     bool ExitedWith(int code) const { return exitedNormally && exitCode == code; }
     // Exit code 0 and silence: a script treats anything on standard error as trouble.
-    bool Drawn() const { return ExitedWith(0) && standardError.isEmpty(); }
+    bool Succeeded() const { return ExitedWith(0) && standardError.isEmpty(); }
 };
 
 QString Describe(const Result &result)
 {
     return QStringLiteral("%1 %2, standard error: \"%3\"")
-        .arg(result.exitedNormally ? QStringLiteral("exit code") : QStringLiteral("crashed, code"))
+        .arg(result.exitedNormally ? QStringLiteral("exit code")
+                                   : QStringLiteral("no normal exit, code"))
         .arg(result.exitCode)
         .arg(QString::fromUtf8(result.standardError));
 }
@@ -150,10 +151,10 @@ QStringList WithOutput(QStringList arguments)
 }
 
 // Draws in a directory of its own and keeps what was written to out.png.
-Result Render(const QStringList &arguments, const QByteArray &input = {})
+Result Render(const QStringList &arguments)
 {
     const QTemporaryDir directory;
-    Result result = Command(WithOutput(arguments), directory.path()).Input(input).Run();
+    Result result = Command(WithOutput(arguments), directory.path()).Run();
     result.written = ReadFile(directory.filePath(QStringLiteral("out.png")));
     return result;
 }
@@ -317,8 +318,9 @@ void TestBrulomkaRender::equivalentCommandLines_data()
     QTest::newRow("height $80000000") << QStringList{"--height", "$80000000"}
                                       << QStringList{"--height", "-2147483648"} << QStringList{};
 
-    // Tall enough for the front colour to show; "different" swaps red and blue, so that
-    // #RRGGBB read in the wrong byte order is seen.
+    // Tall enough for the front colour to show. A colour number holds blue in its high
+    // byte, #RRGGBB red: "#000080" is navy. "different" is another colour, so that a
+    // --color being ignored is seen; for a system colour, its index without the top bit.
     const struct
     {
         const char *form;
@@ -371,15 +373,15 @@ void TestBrulomkaRender::equivalentCommandLines()
     QFETCH(QStringList, different);
 
     const Result result = Render(arguments);
-    QVERIFY2(result.Drawn(), qPrintable(Describe(result)));
+    QVERIFY2(result.Succeeded(), qPrintable(Describe(result)));
     const Result reference = Render(equivalent);
-    QVERIFY2(reference.Drawn(), qPrintable(Describe(reference)));
+    QVERIFY2(reference.Succeeded(), qPrintable(Describe(reference)));
     QVERIFY(!reference.written.isEmpty());
     QVERIFY(result.written == reference.written);
 
     if (!different.isEmpty()) {
         const Result other = Render(different);
-        QVERIFY2(other.Drawn(), qPrintable(Describe(other)));
+        QVERIFY2(other.Succeeded(), qPrintable(Describe(other)));
         QVERIFY(other.written != reference.written);
     }
 }
@@ -405,7 +407,7 @@ void TestBrulomkaRender::pictureSize()
     QFETCH(QSize, size);
 
     const Result result = Render(arguments);
-    QVERIFY2(result.Drawn(), qPrintable(Describe(result)));
+    QVERIFY2(result.Succeeded(), qPrintable(Describe(result)));
     QVERIFY(result.written.startsWith("\x89PNG\r\n\x1a\n"));
     QImage picture;
     QVERIFY(picture.loadFromData(result.written, "PNG"));
@@ -432,9 +434,9 @@ void TestBrulomkaRender::frontAndBand()
 
     const QStringList arguments{"--height", "60", "--color", "clRed"};
     const Result unscaled = Render(arguments);
-    QVERIFY2(unscaled.Drawn(), qPrintable(Describe(unscaled)));
+    QVERIFY2(unscaled.Succeeded(), qPrintable(Describe(unscaled)));
     const Result scaled = Render(arguments + QStringList{"--scale", QString::number(scale)});
-    QVERIFY2(scaled.Drawn(), qPrintable(Describe(scaled)));
+    QVERIFY2(scaled.Succeeded(), qPrintable(Describe(scaled)));
 
     QImage picture;
     QVERIFY(picture.loadFromData(scaled.written, "PNG"));
@@ -484,11 +486,11 @@ void TestBrulomkaRender::standardOutput()
 {
     const QStringList arguments{"--height", "60", "--color", "clRed"};
     const Result file = Render(arguments);
-    QVERIFY2(file.Drawn(), qPrintable(Describe(file)));
+    QVERIFY2(file.Succeeded(), qPrintable(Describe(file)));
 
     const QTemporaryDir directory;
     const Result result = Command(arguments + QStringList{"--output", "-"}, directory.path()).Run();
-    QVERIFY2(result.Drawn(), qPrintable(Describe(result)));
+    QVERIFY2(result.Succeeded(), qPrintable(Describe(result)));
     QVERIFY(!result.standardOutput.isEmpty());
     QVERIFY(result.standardOutput == file.written);
     // Not a file called "-".
@@ -548,9 +550,9 @@ void TestBrulomkaRender::textFile()
         QCOMPARE(Entries(directory.path()), QStringList{"text.txt"});
         return;
     }
-    QVERIFY2(result.Drawn(), qPrintable(Describe(result)));
+    QVERIFY2(result.Succeeded(), qPrintable(Describe(result)));
     const Result reference = Render({"--height", "40", "--text", text});
-    QVERIFY2(reference.Drawn(), qPrintable(Describe(reference)));
+    QVERIFY2(reference.Succeeded(), qPrintable(Describe(reference)));
     QVERIFY(written == reference.written);
 }
 
@@ -558,27 +560,27 @@ void TestBrulomkaRender::writeFailure_data()
 {
     QTest::addColumn<QString>("output");
     QTest::addColumn<QString>("redirect");
-    // What is in the directory before the run: a file, a directory or the full device.
+    // What the directory holds before the run: a file, a directory (ending in "/") or a
+    // full device ("full").
     QTest::addColumn<QString>("setUp");
 
-    QTest::newRow("missing directory") << "no-such-dir/x.png"
-                                       << ""
-                                       << "";
-    QTest::newRow("below a regular file") << "file.txt/x.png"
-                                          << ""
-                                          << "file.txt";
-    QTest::newRow("a directory") << "dir"
-                                 << ""
-                                 << "dir/";
-    QTest::newRow("full device") << "full"
-                                 << ""
-                                 << "full";
-    QTest::newRow("closed standard output") << "-"
-                                            << ">&-"
-                                            << "";
-    QTest::newRow("standard output on the full device") << "-"
-                                                        << ">/dev/full"
-                                                        << "";
+    const struct
+    {
+        const char *name;
+        const char *output;
+        const char *redirect;
+        const char *setUp;
+    } cases[] = {
+        {"missing directory", "no-such-dir/x.png", "", ""},
+        {"below a regular file", "file.txt/x.png", "", "file.txt"},
+        {"a directory", "dir", "", "dir/"},
+        {"full device", "full", "", "full"},
+        {"closed standard output", "-", ">&-", ""},
+        {"standard output on the full device", "-", ">/dev/full", ""},
+    };
+    for (const auto &each : cases)
+        QTest::newRow(each.name) << QString(each.output) << QString(each.redirect)
+                                 << QString(each.setUp);
 }
 
 void TestBrulomkaRender::writeFailure()
@@ -601,11 +603,12 @@ void TestBrulomkaRender::writeFailure()
     }
     const QStringList before = Entries(directory.path());
 
+    const QString target = output == u"-" ? output : directory.filePath(output);
     const Result result =
-        Command({"--height", "60", "--output", output}, directory.path()).Redirect(redirect).Run();
+        Command({"--height", "60", "--output", target}, directory.path()).Redirect(redirect).Run();
     QVERIFY2(result.ExitedWith(1), qPrintable(Describe(result)));
     QVERIFY2(IsOneLine(result.standardError), qPrintable(Describe(result)));
-    QVERIFY2(QString::fromUtf8(result.standardError).contains(output),
+    QVERIFY2(QString::fromUtf8(result.standardError).contains(target),
              qPrintable(Describe(result)));
     QCOMPARE(Entries(directory.path()), before);
     if (setUp == u"full")
@@ -637,7 +640,7 @@ void TestBrulomkaRender::existingOutput()
     const QByteArray written = ReadFile(directory.filePath(QStringLiteral("out.png")));
     if (exitCode == 0) {
         const Result fresh = Render({"--height", "60"});
-        QVERIFY2(fresh.Drawn(), qPrintable(Describe(fresh)));
+        QVERIFY2(fresh.Succeeded(), qPrintable(Describe(fresh)));
         QVERIFY(written == fresh.written);
     } else {
         QCOMPARE(written, previous);
@@ -689,7 +692,7 @@ void TestBrulomkaRender::helpAndVersion()
 
     const QTemporaryDir directory;
     const Result result = Command({option}, directory.path()).Run();
-    QVERIFY2(result.Drawn(), qPrintable(Describe(result)));
+    QVERIFY2(result.Succeeded(), qPrintable(Describe(result)));
     const QString text = QString::fromUtf8(result.standardOutput);
     for (const QString &each : mentioned)
         QVERIFY2(text.contains(each), qPrintable(each));

@@ -67,6 +67,8 @@ private slots:
     void onlyWhatCanBeSeenIsShaped_data();
     void onlyWhatCanBeSeenIsShaped();
     void textStaysOnOneLine();
+    void copiesLookAlikeWherever_data();
+    void copiesLookAlikeWherever();
     void hugeHeightsDrawTheFaceOutline_data();
     void hugeHeightsDrawTheFaceOutline();
 };
@@ -223,6 +225,45 @@ void TestTCanvas::textStaysOnOneLine()
     const QRect ink = InkBounds(picture);
     QVERIFY(ink.bottom() < 10 + 30);
     QVERIFY(ink.right() > InkBounds(TextPicture(497, 200, 30, QStringLiteral("abcdefgh"))).right());
+}
+
+void TestTCanvas::copiesLookAlikeWherever_data()
+{
+    QTest::addColumn<QPoint>("second");
+    QTest::addColumn<double>("pixelRatio");
+
+    QTest::newRow("next copy of the band") << QPoint(11, 8) << 1.0;
+    QTest::newRow("far away") << QPoint(300, 150) << 1.0;
+    QTest::newRow("off the left edge") << QPoint(-40, 20) << 1.0;
+    QTest::newRow("half a device pixel away") << QPoint(11, 10) << 1.5;
+    QTest::newRow("whole device pixels away") << QPoint(12, 8) << 1.5;
+}
+
+// A second copy of the same text on the same canvas looks as it would alone.
+void TestTCanvas::copiesLookAlikeWherever()
+{
+    QFETCH(QPoint, second);
+    QFETCH(double, pixelRatio);
+    const QString text = QStringLiteral("sem píš");
+    const auto drawn = [&](const QList<QPoint> &positions) {
+        TBitmap bitmap(497, 273, pixelRatio);
+        UseBlackText(bitmap.Canvas(), 60);
+        for (const QPoint &position : positions)
+            bitmap.Canvas().TextOut(position.x(), position.y(), text);
+        return bitmap.Image();
+    };
+    const QImage both = drawn({QPoint(10, 10), second});
+    const QImage first = drawn({QPoint(10, 10)});
+    const QImage alone = drawn({second});
+    QVERIFY(alone != first);
+    // Black ink over white darkens by the product of what each copy leaves.
+    for (int y = 0; y < both.height(); ++y) {
+        for (int x = 0; x < both.width(); ++x) {
+            const int expected = qGray(first.pixel(x, y)) * qGray(alone.pixel(x, y)) / 255;
+            if (qAbs(qGray(both.pixel(x, y)) - expected) > 2)
+                QFAIL(qPrintable(QStringLiteral("at %1, %2").arg(x).arg(y)));
+        }
+    }
 }
 
 void TestTCanvas::hugeHeightsDrawTheFaceOutline_data()
