@@ -23,7 +23,10 @@ std::optional<TColor> ReadHtmlColor(QStringView text)
 
 // An ordinary colour has nothing above its blue byte; a system colour has
 // its top bit set.
-bool IsColorValue(std::int32_t value) { return value <= 0xFFFFFF; }
+bool IsColorValue(std::int32_t value)
+{
+    return value <= 0xFFFFFF;
+}
 
 } // namespace
 

@@ -21,8 +21,6 @@ constexpr int exitWritten = 0;
 constexpr int exitNotWritten = 1;
 constexpr int exitBadUsage = 2;
 
-constexpr int pictureWidth = 497;
-constexpr int pictureHeight = 273;
 constexpr double smallestScale = 0.1;
 constexpr double largestScale = 16;
 
@@ -51,7 +49,7 @@ std::optional<QString> ReadTextFile(const QString &path, QString &text)
 {
     QFile file;
     const bool opened = path == u"-" ? file.open(stdin, QIODevice::ReadOnly)
-                                      : (file.setFileName(path), file.open(QIODevice::ReadOnly));
+                                     : (file.setFileName(path), file.open(QIODevice::ReadOnly));
     if (!opened)
         return QStringLiteral("cannot read --text-file %1: %2").arg(path, file.errorString());
     const QByteArray bytes = file.readAll();
@@ -114,10 +112,12 @@ std::optional<Failure> ReadRequest(const QStringList &arguments, Request &reques
     if (parser.isSet(QStringLiteral("version")))
         parser.showVersion();
     if (!parser.positionalArguments().isEmpty())
-        return Failure{exitBadUsage, QStringLiteral("unexpected argument %1; the text goes after --text")
-                                         .arg(parser.positionalArguments().constFirst())};
+        return Failure{exitBadUsage,
+                       QStringLiteral("unexpected argument %1; the text goes after --text")
+                           .arg(parser.positionalArguments().constFirst())};
     if (parser.isSet(textOption) && parser.isSet(textFileOption))
-        return Failure{exitBadUsage, QStringLiteral("--text and --text-file cannot be used together")};
+        return Failure{exitBadUsage,
+                       QStringLiteral("--text and --text-file cannot be used together")};
 
     if (parser.isSet(textOption)) {
         request.text = parser.value(textOption);
@@ -148,11 +148,13 @@ std::optional<Failure> ReadRequest(const QStringList &arguments, Request &reques
         bool ok = false;
         request.scale = parser.value(scaleOption).toDouble(&ok);
         if (!ok || !(request.scale >= smallestScale && request.scale <= largestScale))
-            return Failure{exitBadUsage, QStringLiteral("--scale takes a number from 0.1 to 16, not \"%1\"")
-                                             .arg(parser.value(scaleOption))};
+            return Failure{exitBadUsage,
+                           QStringLiteral("--scale takes a number from 0.1 to 16, not \"%1\"")
+                               .arg(parser.value(scaleOption))};
     }
     if (!parser.isSet(outputOption))
-        return Failure{exitBadUsage, QStringLiteral("--output FILE is needed (- for standard output)")};
+        return Failure{exitBadUsage,
+                       QStringLiteral("--output FILE is needed (- for standard output)")};
     request.output = parser.value(outputOption);
     return std::nullopt;
 }
@@ -186,8 +188,9 @@ std::optional<Failure> WritePicture(const QImage &picture, const QString &output
         return failure(file.errorString());
     if (!picture.save(&file, "PNG")) {
         file.cancelWriting();
-        return failure(file.error() != QFileDevice::NoError ? file.errorString()
-                                                            : QStringLiteral("PNG encoding failed"));
+        return failure(file.error() != QFileDevice::NoError
+                           ? file.errorString()
+                           : QStringLiteral("PNG encoding failed"));
     }
     if (!file.commit())
         return failure(file.errorString());
@@ -201,7 +204,7 @@ int RunRenderCommand(const QStringList &arguments)
     Request request;
     std::optional<Failure> failure = ReadRequest(arguments, request);
     if (!failure) {
-        TBitmap bitmap(pictureWidth, pictureHeight, request.scale);
+        TBitmap bitmap(PictureWidth, PictureHeight, request.scale);
         DrawShadowText(bitmap.Canvas(), request.text, request.height, request.color);
         failure = WritePicture(bitmap.Image(), request.output);
     }

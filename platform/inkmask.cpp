@@ -29,9 +29,9 @@ InkMask::InkMask(const ShapedText &text, double scale, QPointF cellOrigin, QPoin
       coverage_(region_.size(), QImage::Format_ARGB32_Premultiplied)
 {
     coverage_.fill(Qt::transparent);
-    OutlinePlacer placer(scale, baselineStart - region_.topLeft(),
-                         QRectF(coverage_.rect()).adjusted(-clipMargin, -clipMargin, clipMargin,
-                                                           clipMargin));
+    OutlinePlacer placer(
+        scale, baselineStart - region_.topLeft(),
+        QRectF(coverage_.rect()).adjusted(-clipMargin, -clipMargin, clipMargin, clipMargin));
     for (const ShapedText::Glyph &glyph : text.Glyphs()) {
         if (placer.Reaches(glyph.bounds))
             placer.Add(glyph.outline);

@@ -36,7 +36,10 @@ bool LiesBeside(const QRectF &bounds, const QRectF &clip)
            bounds.bottom() < clip.top() || bounds.top() > clip.bottom();
 }
 
-QPointF Midpoint(QPointF a, QPointF b) { return (a + b) / 2; }
+QPointF Midpoint(QPointF a, QPointF b)
+{
+    return (a + b) / 2;
+}
 
 } // namespace
 

@@ -2,7 +2,10 @@
 
 namespace {
 
-int DecimalDigit(QChar c) { return c >= u'0' && c <= u'9' ? c.unicode() - u'0' : -1; }
+int DecimalDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9' ? c.unicode() - u'0' : -1;
+}
 
 int HexDigit(QChar c)
 {

@@ -2,7 +2,11 @@
 
 #include "tcolor.h"
 
-enum TBrushStyle { bsSolid, bsClear };
+enum TBrushStyle
+{
+    bsSolid,
+    bsClear
+};
 
 class TBrush
 {

@@ -1,6 +1,5 @@
 #include "tcanvas.h"
 
-
 #include <QPainter>
 
 #include <algorithm>
@@ -26,7 +25,8 @@ void TCanvas::Rectangle(int X1, int Y1, int X2, int Y2)
                       QPoint(qRound(X2 * pixelRatio_) - 1, qRound(Y2 * pixelRatio_) - 1));
     if (outer.isEmpty())
         return;
-    const int penWidth = std::min({std::max(1, qRound(pixelRatio_)), outer.width(), outer.height()});
+    const int penWidth =
+        std::min({std::max(1, qRound(pixelRatio_)), outer.width(), outer.height()});
     const QRect inside = outer.adjusted(penWidth, penWidth, -penWidth, -penWidth);
     QPainter painter(&image_);
     if (Brush.Style() == bsSolid && !inside.isEmpty())
@@ -70,7 +70,8 @@ void TCanvas::TextOut(int X, int Y, const QString &S)
                            .adjusted(-1, -1, 1, 1);
     const QRectF needed = ink & bitmap;
     if (!needed.isEmpty()) {
-        std::optional<QPoint> shift = ink_ ? ink_->ShiftFor(scale, cellOrigin, needed) : std::nullopt;
+        std::optional<QPoint> shift =
+            ink_ ? ink_->ShiftFor(scale, cellOrigin, needed) : std::nullopt;
         if (!shift) {
             ink_.emplace(*shaped_, scale, cellOrigin, baselineStart, ink, needed);
             shift = QPoint();

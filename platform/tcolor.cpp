@@ -69,35 +69,35 @@ constexpr auto active = QPalette::Active;
 
 // Indexed by the system-colour index. Index 25 names no colour and reads as black.
 const std::array<SystemColorSource, 29> systemColors{{
-    {{}, 0xC8D0D4},                                       // scroll bar
-    {{}, 0xA56E3A},                                       // desktop
-    {{}, 0x6A240A},                                       // active caption
-    {{}, 0x808080},                                       // inactive caption
-    {{}, 0xC8D0D4},                                       // menu
-    {{{active, QPalette::Base}}, 0xFFFFFF},               // window
-    {{}, 0x000000},                                       // window frame
-    {{}, 0x000000},                                       // menu text
-    {{{active, QPalette::WindowText}}, 0x000000},         // window text
-    {{}, 0xFFFFFF},                                       // caption text
-    {{}, 0xC8D0D4},                                       // active border
-    {{}, 0xC8D0D4},                                       // inactive border
-    {{}, 0x808080},                                       // application workspace
-    {{{active, QPalette::Highlight}}, 0x6A240A},          // highlight
-    {{{active, QPalette::HighlightedText}}, 0xFFFFFF},    // highlighted text
-    {{{active, QPalette::Button}}, 0xC8D0D4},             // button face
-    {{{active, QPalette::Dark}}, 0x808080},               // button shadow
-    {{{QPalette::Disabled, QPalette::Text}}, 0x808080},   // grey text
-    {{{active, QPalette::ButtonText}}, 0x000000},         // button text
-    {{}, 0xC8D0D4},                                       // inactive caption text
-    {{{active, QPalette::Light}}, 0xFFFFFF},              // button highlight
-    {{{active, QPalette::Shadow}}, 0x404040},             // 3-D dark shadow
-    {{{active, QPalette::Midlight}}, 0xC8D0D4},           // 3-D light
-    {{{active, QPalette::ToolTipText}}, 0x000000},        // tooltip text
-    {{{active, QPalette::ToolTipBase}}, 0xE1FFFF},        // tooltip background
-    {{}, 0x000000},                                       // (none)
-    {{}, 0x800000},                                       // hot-tracked item
-    {{}, 0xF0CAA6},                                       // active caption gradient
-    {{}, 0xC0C0C0},                                       // inactive caption gradient
+    {{}, 0xC8D0D4},                                     // scroll bar
+    {{}, 0xA56E3A},                                     // desktop
+    {{}, 0x6A240A},                                     // active caption
+    {{}, 0x808080},                                     // inactive caption
+    {{}, 0xC8D0D4},                                     // menu
+    {{{active, QPalette::Base}}, 0xFFFFFF},             // window
+    {{}, 0x000000},                                     // window frame
+    {{}, 0x000000},                                     // menu text
+    {{{active, QPalette::WindowText}}, 0x000000},       // window text
+    {{}, 0xFFFFFF},                                     // caption text
+    {{}, 0xC8D0D4},                                     // active border
+    {{}, 0xC8D0D4},                                     // inactive border
+    {{}, 0x808080},                                     // application workspace
+    {{{active, QPalette::Highlight}}, 0x6A240A},        // highlight
+    {{{active, QPalette::HighlightedText}}, 0xFFFFFF},  // highlighted text
+    {{{active, QPalette::Button}}, 0xC8D0D4},           // button face
+    {{{active, QPalette::Dark}}, 0x808080},             // button shadow
+    {{{QPalette::Disabled, QPalette::Text}}, 0x808080}, // grey text
+    {{{active, QPalette::ButtonText}}, 0x000000},       // button text
+    {{}, 0xC8D0D4},                                     // inactive caption text
+    {{{active, QPalette::Light}}, 0xFFFFFF},            // button highlight
+    {{{active, QPalette::Shadow}}, 0x404040},           // 3-D dark shadow
+    {{{active, QPalette::Midlight}}, 0xC8D0D4},         // 3-D light
+    {{{active, QPalette::ToolTipText}}, 0x000000},      // tooltip text
+    {{{active, QPalette::ToolTipBase}}, 0xE1FFFF},      // tooltip background
+    {{}, 0x000000},                                     // (none)
+    {{}, 0x800000},                                     // hot-tracked item
+    {{}, 0xF0CAA6},                                     // active caption gradient
+    {{}, 0xC0C0C0},                                     // inactive caption gradient
 }};
 
 TColor FromQColor(const QColor &color)
@@ -107,7 +107,10 @@ TColor FromQColor(const QColor &color)
 
 } // namespace
 
-std::span<const TColorName> ColorNames() { return colorNames; }
+std::span<const TColorName> ColorNames()
+{
+    return colorNames;
+}
 
 std::optional<TColor> IdentToColor(QStringView identifier)
 {

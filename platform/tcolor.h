@@ -16,7 +16,10 @@ inline constexpr TColor SystemColor(int index)
     return static_cast<TColor>(0x80000000u | static_cast<std::uint32_t>(index));
 }
 
-inline constexpr bool IsSystemColor(TColor color) { return color < 0; }
+inline constexpr bool IsSystemColor(TColor color)
+{
+    return color < 0;
+}
 
 inline constexpr TColor clBlack = 0x000000;
 inline constexpr TColor clMaroon = 0x000080;

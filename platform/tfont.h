@@ -5,7 +5,11 @@
 #include <QFlags>
 #include <QString>
 
-enum TFontStyle { fsBold = 0x1, fsItalic = 0x2 };
+enum TFontStyle
+{
+    fsBold = 0x1,
+    fsItalic = 0x2
+};
 Q_DECLARE_FLAGS(TFontStyles, TFontStyle)
 Q_DECLARE_OPERATORS_FOR_FLAGS(TFontStyles)
 

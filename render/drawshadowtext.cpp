@@ -2,8 +2,6 @@
 
 namespace {
 
-constexpr int pictureWidth = 497;
-constexpr int pictureHeight = 273;
 constexpr int shadowCopies = 15;
 constexpr int frontX = 10;
 constexpr int frontY = 50;
@@ -15,7 +13,7 @@ void DrawShadowText(TCanvas &Canvas, const QString &Text, int Height, TColor Fro
     Canvas.Pen.SetColor(clWhite);
     // Also makes the brush solid again after the clear one of the last run.
     Canvas.Brush.SetColor(clWhite);
-    Canvas.Rectangle(0, 0, pictureWidth, pictureHeight);
+    Canvas.Rectangle(0, 0, PictureWidth, PictureHeight);
 
     // Each copy changes only the pixels of its glyphs.
     Canvas.Brush.SetStyle(bsClear);

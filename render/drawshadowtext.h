@@ -6,6 +6,9 @@
 #include <QString>
 
 inline constexpr TColor ShadowColor = clSilver;
+// The picture area's size in pixels: what each run clears.
+inline constexpr int PictureWidth = 497;
+inline constexpr int PictureHeight = 273;
 
 // Repaints the picture area: white, then fifteen silver copies of the text in
 // a band that rises to the upper right, then the text itself in front.

@@ -17,8 +17,14 @@ QImage Picture(const QString &text, int fontHeight, TColor front)
     return bitmap.Image();
 }
 
-bool IsRed(QRgb pixel) { return qRed(pixel) - qGreen(pixel) > 60; }
-bool IsBand(QRgb pixel) { return qRed(pixel) == qGreen(pixel) && qGray(pixel) < 240; }
+bool IsRed(QRgb pixel)
+{
+    return qRed(pixel) - qGreen(pixel) > 60;
+}
+bool IsBand(QRgb pixel)
+{
+    return qRed(pixel) == qGreen(pixel) && qGray(pixel) < 240;
+}
 
 // The rows and columns of the pixels that pass, as a rectangle.
 template <typename Test> QRect Bounds(const QImage &image, Test passes)

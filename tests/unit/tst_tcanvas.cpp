@@ -9,7 +9,10 @@ namespace {
 
 const QColor white(255, 255, 255);
 
-bool IsInk(QRgb pixel) { return qGray(pixel) < 160; }
+bool IsInk(QRgb pixel)
+{
+    return qGray(pixel) < 160;
+}
 
 // The rows and columns that hold ink, as a rectangle; null when there is none.
 QRect InkBounds(const QImage &image)
@@ -197,8 +200,7 @@ void TestTCanvas::onlyWhatCanBeSeenIsShaped_data()
 
     QTest::newRow("long Latin text") << QStringLiteral("Brulomka ").repeated(500) << 20;
     QTest::newRow("tiny characters") << QStringLiteral("sem píš ").repeated(500) << 2;
-    QTest::newRow("combining marks")
-        << QString::fromUtf8("e\u0301\u0323").repeated(3000) << 12;
+    QTest::newRow("combining marks") << QString::fromUtf8("e\u0301\u0323").repeated(3000) << 12;
     // Right-to-left text reads from its end on the left: a cut in its
     // middle would show the wrong letters.
     QTest::newRow("right-to-left run") << QStringLiteral("abc ") + Hebrew(900) << 20;
@@ -220,8 +222,7 @@ void TestTCanvas::onlyWhatCanBeSeenIsShaped()
 
 void TestTCanvas::textStaysOnOneLine()
 {
-    const QImage picture =
-        TextPicture(497, 200, 30, QString::fromUtf8("ab\ncd\u2028ef\r\ngh\tij"));
+    const QImage picture = TextPicture(497, 200, 30, QString::fromUtf8("ab\ncd\u2028ef\r\ngh\tij"));
     const QRect ink = InkBounds(picture);
     QVERIFY(ink.bottom() < 10 + 30);
     QVERIFY(ink.right() > InkBounds(TextPicture(497, 200, 30, QStringLiteral("abcdefgh"))).right());
@@ -313,10 +314,9 @@ void TestTCanvas::hugeHeightsDrawTheFaceOutline()
     int compared = 0;
     for (int py = 0; py < 273; py += 3) {
         for (int px = 0; px < 497; px += 3) {
-            const bool corners[] = {placed.contains(QPointF(px, py)),
-                                    placed.contains(QPointF(px + 1, py)),
-                                    placed.contains(QPointF(px, py + 1)),
-                                    placed.contains(QPointF(px + 1, py + 1))};
+            const bool corners[] = {
+                placed.contains(QPointF(px, py)), placed.contains(QPointF(px + 1, py)),
+                placed.contains(QPointF(px, py + 1)), placed.contains(QPointF(px + 1, py + 1))};
             if (!std::equal(std::begin(corners) + 1, std::end(corners), corners))
                 continue; // on the edge, where antialiasing decides
             ++compared;
