@@ -84,6 +84,12 @@ public:
         return *this;
     }
 
+    Command &Set(const QString &name, const QString &value)
+    {
+        extraEnvironment_.insert(name, value);
+        return *this;
+    }
+
     // As when started by cron, ssh or in a container, which give no session runtime directory.
     Command &WithoutRuntimeDirectory()
     {
@@ -95,7 +101,9 @@ public:
     {
         QProcess process;
         process.setWorkingDirectory(workDir_);
-        process.setProcessEnvironment(Environment(runtimeDirectory_));
+        QProcessEnvironment environment = Environment(runtimeDirectory_);
+        environment.insert(extraEnvironment_);
+        process.setProcessEnvironment(environment);
         if (redirect_.isEmpty()) {
             process.start(program, arguments_);
         } else {
@@ -125,6 +133,7 @@ private:
     QByteArray input_;
     QString redirect_;
     bool runtimeDirectory_ = true;
+    QProcessEnvironment extraEnvironment_;
 };
 
 QStringList Entries(const QString &directory)
@@ -225,6 +234,8 @@ private slots:
     void withoutRuntimeDirectory();
     void helpAndVersion_data();
     void helpAndVersion();
+    void userFontSettingsChangeNothing_data();
+    void userFontSettingsChangeNothing();
 };
 
 void TestBrulomkaRender::initTestCase()
@@ -696,6 +707,46 @@ void TestBrulomkaRender::helpAndVersion()
     const QString text = QString::fromUtf8(result.standardOutput);
     for (const QString &each : mentioned)
         QVERIFY2(text.contains(each), qPrintable(each));
+}
+
+void TestBrulomkaRender::userFontSettingsChangeNothing_data()
+{
+    QTest::addColumn<QString>("height");
+
+    QTest::newRow("1") << "1";
+    QTest::newRow("40") << "40";
+    QTest::newRow("200") << "200";
+    QTest::newRow("-5") << "-5";
+}
+
+// A user's fontconfig may ask for full hinting, no antialiasing and subpixel
+// rendering; the picture stays the same to the pixel.
+void TestBrulomkaRender::userFontSettingsChangeNothing()
+{
+    QFETCH(QString, height);
+
+    const QTemporaryDir directory;
+    const QString settings = directory.filePath(QStringLiteral("fonts.conf"));
+    QVERIFY(WriteFile(settings, R"(<?xml version="1.0"?>
+<!DOCTYPE fontconfig SYSTEM "fonts.dtd">
+<fontconfig>
+  <include>/etc/fonts/fonts.conf</include>
+  <match target="font">
+    <edit name="hinting" mode="assign"><bool>true</bool></edit>
+    <edit name="hintstyle" mode="assign"><const>hintfull</const></edit>
+    <edit name="antialias" mode="assign"><bool>false</bool></edit>
+    <edit name="rgba" mode="assign"><const>rgb</const></edit>
+  </match>
+</fontconfig>
+)"));
+    const QStringList arguments = WithOutput({"--height", height});
+    const Result plain = Command(arguments, directory.path()).Run();
+    QVERIFY2(plain.Succeeded(), qPrintable(Describe(plain)));
+    const QByteArray expected = ReadFile(directory.filePath(QStringLiteral("out.png")));
+    const Result configured =
+        Command(arguments, directory.path()).Set(QStringLiteral("FONTCONFIG_FILE"), settings).Run();
+    QVERIFY2(configured.Succeeded(), qPrintable(Describe(configured)));
+    QCOMPARE(ReadFile(directory.filePath(QStringLiteral("out.png"))), expected);
 }
 
 QTEST_GUILESS_MAIN(TestBrulomkaRender)
