@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QLineEdit>
+
+// A one-line text box. It holds a text of any length, and its whole text is
+// selected whenever it gets the focus other than by a left-button press on it.
+class TEdit : public QLineEdit
+{
+    Q_OBJECT
+
+public:
+    explicit TEdit(QWidget *parent = nullptr);
+
+    QString Text() const { return text(); }
+
+protected:
+    void focusInEvent(QFocusEvent *event) override;
+};

@@ -1,0 +1,7 @@
+#include "tspinedit.h"
+
+TSpinEdit::TSpinEdit(QWidget *parent) : QWidget(parent) {}
+
+int TSpinEdit::Value() const { return minValue_; }
+
+void TSpinEdit::SetValue(int) {}

@@ -1,0 +1,9 @@
+#include <QTest>
+
+class TestTColorBox : public QObject
+{
+    Q_OBJECT
+};
+
+QTEST_MAIN(TestTColorBox)
+#include "tst_tcolorbox.moc"
