@@ -1,7 +1,7 @@
 #include "tedit.h"
 
-#include <QApplication>
 #include <QFocusEvent>
+#include <QMouseEvent>
 
 #include <limits>
 
@@ -14,8 +14,15 @@ TEdit::TEdit(QWidget *parent) : QLineEdit(parent)
 void TEdit::focusInEvent(QFocusEvent *event)
 {
     QLineEdit::focusInEvent(event);
-    const bool byLeftPress = event->reason() == Qt::MouseFocusReason &&
-                             QApplication::mouseButtons().testFlag(Qt::LeftButton);
-    if (!byLeftPress)
+    focusedByPress_ = event->reason() == Qt::MouseFocusReason;
+    if (!focusedByPress_)
         selectAll();
+}
+
+void TEdit::mousePressEvent(QMouseEvent *event)
+{
+    QLineEdit::mousePressEvent(event);
+    if (focusedByPress_ && event->button() != Qt::LeftButton)
+        selectAll();
+    focusedByPress_ = false;
 }

@@ -15,4 +15,9 @@ public:
 
 protected:
     void focusInEvent(QFocusEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+
+private:
+    // The focus came with a mouse press that has yet to arrive and tell which button it was.
+    bool focusedByPress_ = false;
 };

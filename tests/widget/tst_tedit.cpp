@@ -1,9 +1,72 @@
+#include "tedit.h"
+
+#include <QApplication>
+#include <QClipboard>
 #include <QTest>
 
 class TestTEdit : public QObject
 {
     Q_OBJECT
+
+private slots:
+    void pastedTextIsKeptWhole();
+    void focusSelectsAllButByALeftPress_data();
+    void focusSelectsAllButByALeftPress();
 };
+
+void TestTEdit::pastedTextIsKeptWhole()
+{
+    TEdit edit;
+    edit.show();
+    const QString text = QStringLiteral("Brulomka ").repeated(20000);
+    QApplication::clipboard()->setText(text);
+    edit.setFocus();
+    QTest::keyClick(&edit, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(edit.Text().size(), text.size());
+}
+
+void TestTEdit::focusSelectsAllButByALeftPress_data()
+{
+    QTest::addColumn<int>("how");
+    QTest::addColumn<bool>("selectsAll");
+
+    QTest::newRow("tab") << 0 << true;
+    QTest::newRow("by the program") << 1 << true;
+    QTest::newRow("left press") << 2 << false;
+    QTest::newRow("right press") << 3 << true;
+}
+
+void TestTEdit::focusSelectsAllButByALeftPress()
+{
+    QFETCH(int, how);
+    QFETCH(bool, selectsAll);
+
+    QWidget window;
+    auto *before = new TEdit(&window);
+    auto *edit = new TEdit(&window);
+    edit->move(0, 40);
+    edit->setText(QStringLiteral("sem píš"));
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    before->setFocus();
+    edit->deselect();
+    switch (how) {
+    case 0:
+        QTest::keyClick(before, Qt::Key_Tab);
+        break;
+    case 1:
+        edit->setFocus(Qt::OtherFocusReason);
+        break;
+    case 2:
+        QTest::mousePress(edit, Qt::LeftButton, {}, QPoint(5, 5));
+        break;
+    case 3:
+        QTest::mousePress(edit, Qt::RightButton, {}, QPoint(5, 5));
+        break;
+    }
+    QVERIFY(edit->hasFocus());
+    QCOMPARE(edit->selectedText() == edit->text(), selectsAll);
+}
 
 QTEST_MAIN(TestTEdit)
 #include "tst_tedit.moc"

@@ -1,0 +1,103 @@
+#include "tform.h"
+
+#include "tbutton.h"
+#include "tcolor.h"
+#include "tcolorbox.h"
+#include "tedit.h"
+#include "timage.h"
+#include "tlabel.h"
+#include "tspinedit.h"
+
+#include <QFile>
+#include <QUiLoader>
+#include <QVBoxLayout>
+
+namespace {
+
+// The classic frame around the client area: the layout stores the window's
+// outer size, Qt sets the client size and leaves the frame to the window manager.
+constexpr int frameWidth = 16;
+constexpr int frameHeight = 33;
+
+// Builds the layout's window into the form itself and its controls into the
+// form's client area.
+class LayoutLoader : public QUiLoader
+{
+public:
+    explicit LayoutLoader(TForm &form) : form_(form) {}
+
+    QWidget *createWidget(const QString &className, QWidget *parent,
+                          const QString &name) override
+    {
+        if (!parent)
+            return &form_;
+        QWidget *client = form_.ClientArea();
+        QWidget *control = nullptr;
+        if (className == u"TButton")
+            control = new TButton(client);
+        else if (className == u"TColorBox")
+            control = new TColorBox(client);
+        else if (className == u"TEdit")
+            control = new TEdit(client);
+        else if (className == u"TImage")
+            control = new TImage(client);
+        else if (className == u"TLabel")
+            control = new TLabel(client);
+        else if (className == u"TSpinEdit")
+            control = new TSpinEdit(client);
+        else
+            return QUiLoader::createWidget(className, parent, name);
+        control->setObjectName(name);
+        return control;
+    }
+
+private:
+    TForm &form_;
+};
+
+} // namespace
+
+TForm::TForm(QWidget *owner)
+    : QWidget(owner, Qt::Window), scroller_(new QScrollArea(this)), client_(new QWidget)
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(scroller_);
+    scroller_->setFrameShape(QFrame::NoFrame);
+    scroller_->setFocusPolicy(Qt::NoFocus);
+    scroller_->setWidgetResizable(true);
+    scroller_->setWidget(client_);
+}
+
+void TForm::LoadLayout(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw std::runtime_error("Cannot read the layout " + path.toStdString());
+    LayoutLoader loader(*this);
+    if (!loader.load(&file))
+        throw std::runtime_error("Cannot build the layout: " + loader.errorString().toStdString());
+
+    resize(width() - frameWidth, height() - frameHeight);
+    // These take the height their font gives them, whatever the layout says.
+    for (QWidget *control : client_->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        if (qobject_cast<TEdit *>(control) || qobject_cast<TSpinEdit *>(control) ||
+            qobject_cast<TColorBox *>(control))
+            control->resize(control->width(), control->sizeHint().height());
+    }
+    // Scroll bars come as soon as the client area is too small for the controls.
+    client_->setMinimumSize(QSize(client_->childrenRect().right() + 1,
+                                  client_->childrenRect().bottom() + 1));
+    if (const auto color = IdentToColor(property("Color").toString())) {
+        QPalette background = palette();
+        background.setColor(QPalette::Window, ColorToQColor(*color));
+        setPalette(background);
+    }
+    client_->setAutoFillBackground(true);
+
+    BindFields();
+    const QByteArray onCreate = property("OnCreate").toString().toLatin1();
+    if (!onCreate.isEmpty() && !QMetaObject::invokeMethod(this, onCreate.constData()))
+        throw std::runtime_error("The layout names an unknown OnCreate handler " +
+                                 onCreate.toStdString());
+}

@@ -1,0 +1,27 @@
+#include "timage.h"
+
+#include <QPainter>
+
+TImage::TImage(QWidget *parent) : QWidget(parent) {}
+
+TImage::~TImage() = default;
+
+TCanvas &TImage::Canvas()
+{
+    if (!bitmap_) {
+        bitmap_ = std::make_unique<TBitmap>(width(), height(), devicePixelRatioF());
+        bitmap_->OnChange = [this] { update(); };
+        update();
+    }
+    return bitmap_->Canvas();
+}
+
+void TImage::paintEvent(QPaintEvent *)
+{
+    if (!bitmap_)
+        return;
+    // The bitmap holds device pixels; drawn into its logical size, it lands
+    // on the screen one to one.
+    QPainter painter(this);
+    painter.drawImage(QRectF(0, 0, bitmap_->Width(), bitmap_->Height()), bitmap_->Image());
+}

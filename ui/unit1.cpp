@@ -1,0 +1,38 @@
+#include "unit1.h"
+
+#include "drawshadowtext.h"
+#include "tbutton.h"
+#include "tcolorbox.h"
+#include "tedit.h"
+#include "timage.h"
+#include "tlabel.h"
+#include "tspinedit.h"
+
+TForm1 *Form1 = nullptr;
+TCanvas *ImageCanvas = nullptr;
+
+void TForm1::Build() { LoadLayout(QStringLiteral(":/ui/unit1.ui")); }
+
+void TForm1::BindFields()
+{
+    Image1 = Field<TImage>("Image1");
+    Button1 = Field<TButton>("Button1");
+    Edit1 = Field<TEdit>("Edit1");
+    Label1 = Field<TLabel>("Label1");
+    SpinEdit1 = Field<TSpinEdit>("SpinEdit1");
+    ColorBox1 = Field<TColorBox>("ColorBox1");
+}
+
+void TForm1::FormCreate()
+{
+    // Asking for the canvas gives the picture area its white bitmap.
+    ImageCanvas = &Image1->Canvas();
+}
+
+void TForm1::Button1Click()
+{
+    const QString text = Edit1->Text();
+    const int height = SpinEdit1->Value();
+    const TColor color = ColorBox1->Selected();
+    DrawShadowText(*ImageCanvas, text, height, color);
+}
