@@ -78,6 +78,9 @@ void TForm::LoadLayout(const QString &path)
     if (!loader.load(&file))
         throw std::runtime_error("Cannot build the layout: " + loader.errorString().toStdString());
 
+    // The window opens where it was designed: Qt takes only a top-level's size
+    // from the layout's geometry.
+    move(property("Left").toInt(), property("Top").toInt());
     resize(width() - frameWidth, height() - frameHeight);
     // These take the height their font gives them, whatever the layout says.
     for (QWidget *control : client_->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
