@@ -43,6 +43,12 @@ QString WithFullStop(QString message)
 
 } // namespace
 
+QString ApplicationTitle(const QString &executable)
+{
+    const QString name = QFileInfo(executable).fileName().section(u'.', 0, 0);
+    return name.left(1) + name.mid(1).toLower();
+}
+
 TApplication::TApplication(int &argc, char **argv) : QApplication(argc, argv)
 {
     setStyle(new HintTiming);
@@ -62,11 +68,6 @@ int TApplication::Run()
     return 0;
 }
 
-QString TApplication::Title() const
-{
-    const QString name = QFileInfo(applicationFilePath()).fileName().section(u'.', 0, 0);
-    return name.left(1) + name.mid(1).toLower();
-}
 
 void TApplication::ShowException(const std::exception &exception) const
 {

@@ -8,6 +8,10 @@
 
 class TForm;
 
+// The title an application gets from its executable's file name: without its
+// folder and from its first "." on, lower case after its first character.
+QString ApplicationTitle(const QString &executable);
+
 // The application object: brings the platform up, creates the windows and
 // runs the message loop until the main window closes.
 class TApplication : public QApplication
@@ -40,9 +44,7 @@ public:
     // Shows the main window and delivers events until it closes.
     int Run();
 
-    // The executable's name without its folder and from its first "." on,
-    // lower case after its first character.
-    QString Title() const;
+    QString Title() const { return ApplicationTitle(applicationFilePath()); }
 
     // Tells the user of an exception that escaped an event handler.
     void ShowException(const std::exception &exception) const;
