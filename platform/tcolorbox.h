@@ -3,8 +3,10 @@
 #include "tcolor.h"
 
 #include <QComboBox>
+#include <QElapsedTimer>
 
-// The colour box: a drop-down list of the named colours. (Being written.)
+// The colour box: a drop-down list of the named colours, each shown as a
+// swatch followed by its identifier. Typing selects by identifier.
 class TColorBox : public QComboBox
 {
     Q_OBJECT
@@ -12,13 +14,27 @@ class TColorBox : public QComboBox
     Q_PROPERTY(int ItemHeight READ ItemHeight WRITE SetItemHeight)
 
 public:
+    // Keys further apart than this start a new type-ahead search.
+    static constexpr int TypeAheadIntervalMs = 500;
+    static constexpr int VisibleItems = 8;
+
     explicit TColorBox(QWidget *parent = nullptr);
 
     TColor Selected() const;
     void SetSelected(TColor color);
     int ItemHeight() const { return itemHeight_; }
-    void SetItemHeight(int height) { itemHeight_ = height; }
+    void SetItemHeight(int height);
+
+    void showPopup() override;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
+    void SelectByTypedText();
+
     int itemHeight_ = 16;
+    QString typed_;
+    QElapsedTimer sinceLastKey_;
 };

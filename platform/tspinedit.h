@@ -2,7 +2,13 @@
 
 #include <QWidget>
 
-// The size box: a number box with up and down arrows. (Being written.)
+class QToolButton;
+class TEdit;
+
+// The size box: a number box with up and down arrows at its right edge. Its
+// text is whatever the user typed or pasted; Value reads it as a number and
+// falls back to MinValue when it is none. The range is enforced only when the
+// value is written, stepped, or the focus leaves for another control.
 class TSpinEdit : public QWidget
 {
     Q_OBJECT
@@ -20,7 +26,22 @@ public:
     int Value() const;
     void SetValue(int value);
 
+    QString Text() const;
+
+    QSize sizeHint() const override;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
+    QToolButton *AddArrow(Qt::ArrowType arrow, const QString &name, int step);
+    void Step(int delta);
+    int Bounded(qint64 value) const;
+
+    TEdit *edit_;
+    QToolButton *up_;
+    QToolButton *down_;
     int minValue_ = 0;
     int maxValue_ = 100;
 };
