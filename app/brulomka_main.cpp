@@ -36,8 +36,8 @@ QString ClassName(const std::exception &exception)
 int ReportStartupFailure(const std::exception &exception)
 {
     QString message = QString::fromLocal8Bit(exception.what());
-    const QString fullStop = !message.isEmpty() && !message.endsWith(u'.') ? QStringLiteral(".")
-                                                                           : QString();
+    const QString fullStop =
+        !message.isEmpty() && !message.endsWith(u'.') ? QStringLiteral(".") : QString();
     const QString text =
         QStringLiteral("Exception %1 in module %2 at %3.\n%4%5")
             .arg(ClassName(exception),

@@ -68,7 +68,6 @@ int TApplication::Run()
     return 0;
 }
 
-
 void TApplication::ShowException(const std::exception &exception) const
 {
     QMessageBox box(QMessageBox::Critical, Title(),
@@ -82,8 +81,7 @@ bool TApplication::notify(QObject *receiver, QEvent *event)
     if (event->type() == QEvent::ToolTip && receiver->isWidgetType()) {
         if (QWidget *control = HintOwner(static_cast<QWidget *>(receiver))) {
             const auto *help = static_cast<QHelpEvent *>(event);
-            QToolTip::showText(help->globalPos(), control->toolTip(), control, {},
-                               hintHidePause);
+            QToolTip::showText(help->globalPos(), control->toolTip(), control, {}, hintHidePause);
             return true;
         }
     }

@@ -26,8 +26,7 @@ class LayoutLoader : public QUiLoader
 public:
     explicit LayoutLoader(TForm &form) : form_(form) {}
 
-    QWidget *createWidget(const QString &className, QWidget *parent,
-                          const QString &name) override
+    QWidget *createWidget(const QString &className, QWidget *parent, const QString &name) override
     {
         if (!parent)
             return &form_;
@@ -89,8 +88,8 @@ void TForm::LoadLayout(const QString &path)
             control->resize(control->width(), control->sizeHint().height());
     }
     // Scroll bars come as soon as the client area is too small for the controls.
-    client_->setMinimumSize(QSize(client_->childrenRect().right() + 1,
-                                  client_->childrenRect().bottom() + 1));
+    client_->setMinimumSize(
+        QSize(client_->childrenRect().right() + 1, client_->childrenRect().bottom() + 1));
     if (const auto color = IdentToColor(property("Color").toString())) {
         QPalette background = palette();
         background.setColor(QPalette::Window, ColorToQColor(*color));

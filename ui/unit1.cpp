@@ -11,7 +11,10 @@
 TForm1 *Form1 = nullptr;
 TCanvas *ImageCanvas = nullptr;
 
-void TForm1::Build() { LoadLayout(QStringLiteral(":/ui/unit1.ui")); }
+void TForm1::Build()
+{
+    LoadLayout(QStringLiteral(":/ui/unit1.ui"));
+}
 
 void TForm1::BindFields()
 {

@@ -49,6 +49,8 @@ private slots:
     void sizeBoxIsReadAsItStands_data();
     void sizeBoxIsReadAsItStands();
     void windowScrollsWhenSmall();
+    void hintsShowWhereTheyBelong_data();
+    void hintsShowWhereTheyBelong();
 };
 
 void TestForm1::init()
@@ -122,8 +124,7 @@ void TestForm1::onlyAPressDraws()
 void TestForm1::focusStartsOnTheButtonAndTabCycles()
 {
     QTRY_VERIFY(Form1->Button1->hasFocus());
-    const QList<QWidget *> cycle{Form1->Edit1, Form1->SpinEdit1, Form1->ColorBox1,
-                                 Form1->Button1};
+    const QList<QWidget *> cycle{Form1->Edit1, Form1->SpinEdit1, Form1->ColorBox1, Form1->Button1};
     for (QWidget *next : cycle) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QVERIFY2(next->hasFocus() || next->isAncestorOf(QApplication::focusWidget()),
@@ -184,6 +185,45 @@ void TestForm1::windowScrollsWhenSmall()
     Form1->resize(400, 300);
     QTRY_VERIFY(scroller->verticalScrollBar()->isVisible());
     QCOMPARE(Form1->Image1->pos(), QPoint(8, 72));
+}
+
+void TestForm1::hintsShowWhereTheyBelong_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("hint");
+
+    QTest::newRow("button") << "Button1"
+                            << "Po stlačení vytieňuje napísaný text.";
+    QTest::newRow("size box arrow") << "SpinEdit1/up"
+                                    << "Zmení veľkosť písma.";
+    QTest::newRow("colour box") << "ColorBox1"
+                                << "Zmení farbu písma.";
+    QTest::newRow("text box") << "Edit1"
+                              << "";
+    QTest::newRow("picture area") << "Image1"
+                                  << "";
+}
+
+void TestForm1::hintsShowWhereTheyBelong()
+{
+    QFETCH(QString, control);
+    QFETCH(QString, hint);
+
+    QWidget *target = Form1;
+    for (const QString &name : control.split(u'/'))
+        target = target->findChild<QWidget *>(name);
+    QVERIFY(target);
+    QHelpEvent help(QEvent::ToolTip, target->rect().center(),
+                    target->mapToGlobal(target->rect().center()));
+    QApplication::sendEvent(target, &help);
+    if (hint.isEmpty()) {
+        QVERIFY(!QToolTip::isVisible());
+        return;
+    }
+    QTRY_VERIFY(QToolTip::isVisible());
+    QCOMPARE(QToolTip::text(), hint);
+    // It goes away by itself, long before Qt's own ten seconds.
+    QTRY_VERIFY_WITH_TIMEOUT(!QToolTip::isVisible(), 6000);
 }
 
 int main(int argc, char *argv[])

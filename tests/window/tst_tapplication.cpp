@@ -52,11 +52,16 @@ void TestTApplication::titleComesFromTheExecutable_data()
     QTest::addColumn<QString>("executable");
     QTest::addColumn<QString>("title");
 
-    QTest::newRow("plain") << "/usr/bin/brulomka" << "brulomka";
-    QTest::newRow("capitals") << "/opt/BRULOMKA" << "Brulomka";
-    QTest::newRow("extension") << "Brulomka.exe" << "Brulomka";
-    QTest::newRow("first dot") << "/a.b/Tie.nuj.x" << "Tie";
-    QTest::newRow("non-ASCII") << "ŤAŽKÝ" << "Ťažký";
+    QTest::newRow("plain") << "/usr/bin/brulomka"
+                           << "brulomka";
+    QTest::newRow("capitals") << "/opt/BRULOMKA"
+                              << "Brulomka";
+    QTest::newRow("extension") << "Brulomka.exe"
+                               << "Brulomka";
+    QTest::newRow("first dot") << "/a.b/Tie.nuj.x"
+                               << "Tie";
+    QTest::newRow("non-ASCII") << "ŤAŽKÝ"
+                               << "Ťažký";
 }
 
 void TestTApplication::titleComesFromTheExecutable()
@@ -71,12 +76,18 @@ void TestTApplication::failingHandlerIsReportedAndTheLoopGoesOn_data()
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("shown");
 
-    QTest::newRow("a full stop is added") << "Zlyhalo" << "Zlyhalo.";
-    QTest::newRow("after a digit too") << "Chyba 42" << "Chyba 42.";
-    QTest::newRow("one is enough") << "Zlyhalo." << "Zlyhalo.";
-    QTest::newRow("not after what sorts before it") << "Pozor!" << "Pozor!";
-    QTest::newRow("nor after a bracket") << "(chyba)" << "(chyba)";
-    QTest::newRow("empty") << "" << "";
+    QTest::newRow("a full stop is added") << "Zlyhalo"
+                                          << "Zlyhalo.";
+    QTest::newRow("after a digit too") << "Chyba 42"
+                                       << "Chyba 42.";
+    QTest::newRow("one is enough") << "Zlyhalo."
+                                   << "Zlyhalo.";
+    QTest::newRow("not after what sorts before it") << "Pozor!"
+                                                    << "Pozor!";
+    QTest::newRow("nor after a bracket") << "(chyba)"
+                                         << "(chyba)";
+    QTest::newRow("empty") << ""
+                           << "";
 }
 
 void TestTApplication::failingHandlerIsReportedAndTheLoopGoesOn()
