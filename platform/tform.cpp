@@ -8,6 +8,7 @@
 #include "tlabel.h"
 #include "tspinedit.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QUiLoader>
 #include <QVBoxLayout>
@@ -73,7 +74,13 @@ void TForm::LoadLayout(const QString &path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw std::runtime_error("Cannot read the layout " + path.toStdString());
+    // Every control of the layout is one of ours: Qt Designer's widget
+    // plugins, which the loader would otherwise load as it is made, would
+    // only cost start-up time and memory.
+    const QStringList libraryPaths = QCoreApplication::libraryPaths();
+    QCoreApplication::setLibraryPaths({});
     LayoutLoader loader(*this);
+    QCoreApplication::setLibraryPaths(libraryPaths);
     if (!loader.load(&file))
         throw std::runtime_error("Cannot build the layout: " + loader.errorString().toStdString());
 
