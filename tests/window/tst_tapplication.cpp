@@ -1,4 +1,5 @@
 #include "tapplication.h"
+#include "tform.h"
 
 #include <QMessageBox>
 #include <QTest>
@@ -26,6 +27,20 @@ private:
     std::string message_;
 };
 
+// A window whose layout cannot be built.
+class BrokenForm : public TForm
+{
+public:
+    static inline BrokenForm **reference = nullptr;
+    static inline bool setWhileBuilding = false;
+
+    void Build()
+    {
+        setWhileBuilding = reference && *reference == this;
+        LoadLayout(QStringLiteral(":/no/such/layout.ui"));
+    }
+};
+
 struct Box
 {
     QString title;
@@ -45,6 +60,7 @@ private slots:
     void titleComesFromTheExecutable();
     void failingHandlerIsReportedAndTheLoopGoesOn_data();
     void failingHandlerIsReportedAndTheLoopGoesOn();
+    void aFormThatCannotBeBuiltIsNotKept();
 };
 
 void TestTApplication::titleComesFromTheExecutable_data()
@@ -115,6 +131,16 @@ void TestTApplication::failingHandlerIsReportedAndTheLoopGoesOn()
     bool delivered = false;
     QTimer::singleShot(0, [&] { delivered = true; });
     QTRY_VERIFY(delivered);
+}
+
+void TestTApplication::aFormThatCannotBeBuiltIsNotKept()
+{
+    BrokenForm *form = nullptr;
+    BrokenForm::reference = &form;
+    auto *application = static_cast<TApplication *>(qApp);
+    QVERIFY_THROWS_EXCEPTION(std::runtime_error, application->CreateForm(form));
+    QVERIFY(BrokenForm::setWhileBuilding);
+    QCOMPARE(form, nullptr);
 }
 
 int main(int argc, char *argv[])
