@@ -1,0 +1,958 @@
+#include "xserver.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QHash>
+#include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+
+#include <sys/prctl.h>
+
+#include <algorithm>
+#include <csignal>
+#include <memory>
+#include <optional>
+
+namespace {
+
+const QString program = QStringLiteral(BRULOMKA);
+const QString renderProgram = QStringLiteral(BRULOMKA_RENDER);
+
+// Typed as a person with a Slovak keyboard types it.
+const QString withDiacritics = QStringLiteral("Ťažký kôň");
+
+// Places in the client area, from the stored layout.
+const QRect pictureArea(8, 72, 497, 273);
+const QPoint buttonCentre(368 + 73 / 2, 32 + 25 / 2);
+const QPoint insideTextBox(8 + 100, 32 + 8);
+// The arrows are a column at the size box's right edge, up above down.
+const QPoint upArrow(256 + 49 - 7, 32 + 5);
+const QPoint downArrow(256 + 49 - 7, 32 + 16);
+
+// Generous, for a loaded machine: these only bound how long a hung tool or a
+// picture that never comes is waited for.
+constexpr int toolTimeoutMs = 30000;
+// A loaded machine may take long to start the program, with its fonts and style.
+constexpr int windowTimeoutMs = 120000;
+constexpr int pictureDeadlineMs = 20000;
+constexpr int pollMs = 50;
+// A picture other than the expected one counts as final only after this many
+// identical grabs in a row, so a repaint still on its way is not taken for it.
+constexpr int grabsToSettle = 5;
+
+// Fails the calling test function with the message a helper returned.
+#define CHECK(expression)                                                                          \
+    do {                                                                                           \
+        const QString problem_ = (expression);                                                     \
+        QVERIFY2(problem_.isEmpty(), qPrintable(problem_));                                        \
+    } while (false)
+
+// What brulomka-render is asked to draw; the defaults are the window's at start.
+struct Picture
+{
+    QString text = QStringLiteral("sem píš");
+    int height = 1;
+    QString color = QStringLiteral("clMaroon");
+};
+
+QString Describe(const Picture &picture)
+{
+    return QStringLiteral("\"%1\", height %2, %3")
+        .arg(picture.text)
+        .arg(picture.height)
+        .arg(picture.color);
+}
+
+enum class Action
+{
+    Keys,
+    Type,
+    Paste,
+    Click,
+    Press
+};
+
+// The ways a person presses the button.
+enum class Press
+{
+    Click,
+    AltT,
+    LetterT,
+    Space,
+    Enter
+};
+
+struct Step
+{
+    Action action = Action::Keys;
+    // The keys (xdotool names, space-separated) or the text to type or paste.
+    QString text{};
+    QPoint point{};
+    Press press = Press::Click;
+    Picture expected{};
+    // What a likely fault would draw instead; it must differ from the expected
+    // picture, or the comparison could not catch that fault.
+    std::optional<Picture> instead{};
+};
+
+using Script = QList<Step>;
+
+Step Keys(const QString &keys)
+{
+    return {.action = Action::Keys, .text = keys};
+}
+Step Type(const QString &text)
+{
+    return {.action = Action::Type, .text = text};
+}
+Step Paste(const QString &text)
+{
+    return {.action = Action::Paste, .text = text};
+}
+Step ClickAt(QPoint point)
+{
+    return {.action = Action::Click, .point = point};
+}
+Step PressAndSee(Press press, const Picture &expected,
+                 const std::optional<Picture> &instead = std::nullopt)
+{
+    return {.action = Action::Press, .press = press, .expected = expected, .instead = instead};
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Script)
+
+namespace {
+
+// A test killed by CTest's timeout or by a crash must leave no X server or
+// program behind.
+void DieWithTheTest(QProcess &process)
+{
+    process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
+}
+
+// The caller's desktop, platform, scaling and locale must not reach the programs.
+QProcessEnvironment CleanEnvironment()
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char *name :
+         {"DISPLAY", "WAYLAND_DISPLAY", "XAUTHORITY", "XDG_RUNTIME_DIR", "QT_QPA_PLATFORM",
+          "QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS", "QT_AUTO_SCREEN_SCALE_FACTOR",
+          "QT_ENABLE_HIGHDPI_SCALING", "QT_FONT_DPI", "QT_STYLE_OVERRIDE", "LANG", "LANGUAGE"})
+        environment.remove(QString::fromLatin1(name));
+    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    return environment;
+}
+
+struct Outcome
+{
+    // Empty when the tool ran and exited 0.
+    QString error;
+    QByteArray output;
+};
+
+Outcome Run(const QString &tool, const QStringList &arguments,
+            const QProcessEnvironment &environment)
+{
+    const QString command = (QStringList{tool} + arguments).join(u' ');
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    DieWithTheTest(process);
+    process.start(tool, arguments);
+    Outcome outcome;
+    if (!process.waitForStarted(toolTimeoutMs)) {
+        outcome.error = QStringLiteral("%1: %2 (scripts/install-deps installs the tools)")
+                            .arg(command, process.errorString());
+        return outcome;
+    }
+    process.closeWriteChannel();
+    if (!process.waitForFinished(toolTimeoutMs)) {
+        process.kill();
+        process.waitForFinished();
+        outcome.error = QStringLiteral("%1 did not finish").arg(command);
+        return outcome;
+    }
+    outcome.output = process.readAllStandardOutput();
+    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+        outcome.error = QStringLiteral("%1 failed with exit code %2: %3")
+                            .arg(command)
+                            .arg(process.exitCode())
+                            .arg(QString::fromLocal8Bit(process.readAllStandardError()).trimmed());
+    return outcome;
+}
+
+void Stop(QProcess &process)
+{
+    if (process.state() == QProcess::NotRunning)
+        return;
+    process.terminate();
+    if (!process.waitForFinished(5000)) {
+        process.kill();
+        process.waitForFinished();
+    }
+}
+
+QString ReadText(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(file.readAll()) : QString();
+}
+
+// Only the colour counts: PNG readers differ in the alpha they give an opaque picture.
+qsizetype DifferingPixels(const QImage &a, const QImage &b)
+{
+    if (a.size() != b.size())
+        return std::max<qsizetype>(qsizetype{a.width()} * a.height(),
+                                   qsizetype{b.width()} * b.height());
+    const QImage left = a.convertToFormat(QImage::Format_RGB32);
+    const QImage right = b.convertToFormat(QImage::Format_RGB32);
+    qsizetype count = 0;
+    for (int y = 0; y < left.height(); ++y) {
+        const auto *l = reinterpret_cast<const QRgb *>(left.constScanLine(y));
+        const auto *r = reinterpret_cast<const QRgb *>(right.constScanLine(y));
+        for (int x = 0; x < left.width(); ++x)
+            count += ((l[x] ^ r[x]) & 0xFFFFFF) != 0;
+    }
+    return count;
+}
+
+bool Same(const QImage &a, const QImage &b)
+{
+    return DifferingPixels(a, b) == 0;
+}
+
+// Matching pixels faded, differing ones magenta, so a stray pixel stands out.
+QImage DiffImage(const QImage &seen, const QImage &expected)
+{
+    const QSize size = seen.size().expandedTo(expected.size());
+    QImage diff(size, QImage::Format_RGB32);
+    const QRect seenRect = seen.rect();
+    const QRect expectedRect = expected.rect();
+    for (int y = 0; y < size.height(); ++y) {
+        for (int x = 0; x < size.width(); ++x) {
+            const QPoint at(x, y);
+            const bool both = seenRect.contains(at) && expectedRect.contains(at);
+            const QRgb pixel = both ? expected.pixel(at) : 0;
+            if (both && ((seen.pixel(at) ^ pixel) & 0xFFFFFF) == 0)
+                diff.setPixel(at,
+                              qRgb(255 - (255 - qRed(pixel)) / 4, 255 - (255 - qGreen(pixel)) / 4,
+                                   255 - (255 - qBlue(pixel)) / 4));
+            else
+                diff.setPixel(at, qRgb(255, 0, 255));
+        }
+    }
+    return diff;
+}
+
+QString ArtifactDirectory()
+{
+    const QString chosen = qEnvironmentVariable("BRULOMKA_E2E_ARTIFACTS");
+    return chosen.isEmpty() ? QDir::temp().filePath(QStringLiteral("e2e-artifacts")) : chosen;
+}
+
+// Named after the test function and row, so a run's failures do not overwrite each other.
+QString ArtifactPath(const QString &what)
+{
+    QString name = QString::fromLatin1(QTest::currentTestFunction());
+    if (const char *tag = QTest::currentDataTag())
+        name += u'-' + QString::fromUtf8(tag);
+    name += u'-' + what;
+    name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9_.-]+")), QStringLiteral("_"));
+    QDir().mkpath(ArtifactDirectory());
+    return QDir(ArtifactDirectory()).filePath(name + QStringLiteral(".png"));
+}
+
+// Saves what was seen, what was expected and where they differ; returns where.
+QString SaveMismatch(const QString &what, const QImage &seen, const QImage &expected)
+{
+    const QString seenPath = ArtifactPath(what + QStringLiteral("-seen"));
+    seen.save(seenPath);
+    expected.save(ArtifactPath(what + QStringLiteral("-expected")));
+    DiffImage(seen, expected).save(ArtifactPath(what + QStringLiteral("-diff")));
+    return seenPath.chopped(QStringLiteral("-seen.png").size()) + QStringLiteral("-*.png");
+}
+
+// The run's scratch space: runtime directories of its own for each program.
+QTemporaryDir &Scratch()
+{
+    static QTemporaryDir scratch(QDir::temp().filePath(QStringLiteral("e2e-XXXXXX")));
+    return scratch;
+}
+
+QString NewRuntimeDirectory()
+{
+    static int made = 0;
+    const QString path = Scratch().filePath(QStringLiteral("runtime-%1").arg(++made));
+    // Qt refuses a runtime directory that others can enter.
+    if (!QDir().mkpath(path) ||
+        !QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
+        return {};
+    return path;
+}
+
+// The picture brulomka-render writes for the same inputs; each drawn once a run.
+QString Render(const Picture &picture, QImage &image)
+{
+    static QHash<QString, QImage> drawn;
+    const QString key = Describe(picture);
+    if (const auto found = drawn.constFind(key); found != drawn.constEnd()) {
+        image = *found;
+        return {};
+    }
+    QProcessEnvironment environment = CleanEnvironment();
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), NewRuntimeDirectory());
+    const Outcome outcome =
+        Run(renderProgram,
+            {"--text", picture.text, "--height", QString::number(picture.height), "--color",
+             picture.color, "--output", "-"},
+            environment);
+    if (!outcome.error.isEmpty())
+        return outcome.error;
+    image = QImage::fromData(outcome.output, "PNG");
+    if (image.isNull())
+        return QStringLiteral("brulomka-render wrote no PNG for %1").arg(key);
+    drawn.insert(key, image);
+    return {};
+}
+
+// An X server of the test's own, with no window manager.
+class VirtualScreen
+{
+public:
+    ~VirtualScreen() { Stop(xvfb_); }
+
+    QString Start()
+    {
+        DieWithTheTest(xvfb_);
+        xvfb_.setProcessEnvironment(CleanEnvironment());
+        xvfb_.setStandardErrorFile(Scratch().filePath(QStringLiteral("xvfb.log")));
+        // With -displayfd the server picks a free display itself and writes
+        // its number once it takes connections.
+        xvfb_.start(QStringLiteral("Xvfb"), {"-displayfd", "1", "-screen", "0", "1280x1024x24",
+                                             "-nolisten", "tcp", "-noreset"});
+        if (!xvfb_.waitForStarted(toolTimeoutMs))
+            return QStringLiteral("cannot start Xvfb (scripts/install-deps installs it): %1")
+                .arg(xvfb_.errorString());
+        QByteArray number;
+        QElapsedTimer clock;
+        clock.start();
+        while (!number.contains('\n')) {
+            if (xvfb_.state() != QProcess::Running || clock.elapsed() > toolTimeoutMs)
+                return QStringLiteral("Xvfb gave no display number: %1")
+                    .arg(ReadText(Scratch().filePath(QStringLiteral("xvfb.log"))));
+            xvfb_.waitForReadyRead(100);
+            number += xvfb_.readAllStandardOutput();
+        }
+        display_ = u':' + QString::fromLatin1(number.trimmed());
+        return {};
+    }
+
+    QString Display() const { return display_; }
+
+    QProcessEnvironment Environment() const
+    {
+        QProcessEnvironment environment = CleanEnvironment();
+        environment.insert(QStringLiteral("DISPLAY"), display_);
+        return environment;
+    }
+
+private:
+    QProcess xvfb_;
+    QString display_;
+};
+
+// A running brulomka and its window, driven by real X input.
+class Window
+{
+public:
+    explicit Window(const VirtualScreen &screen) : screen_(screen) {}
+
+    ~Window()
+    {
+        Stop(program_);
+        if (clipboard_)
+            Stop(*clipboard_);
+    }
+
+    QString Open()
+    {
+        runtime_ = NewRuntimeDirectory();
+        if (runtime_.isEmpty())
+            return QStringLiteral("cannot make a runtime directory");
+        QProcessEnvironment environment = screen_.Environment();
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        environment.insert(QStringLiteral("QT_FONT_DPI"), QStringLiteral("96"));
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime_);
+        program_.setProcessEnvironment(environment);
+        program_.setStandardOutputFile(QDir(runtime_).filePath(QStringLiteral("stdout")));
+        program_.setStandardErrorFile(QDir(runtime_).filePath(QStringLiteral("stderr")));
+        DieWithTheTest(program_);
+        program_.start(program, {});
+        if (!program_.waitForStarted(toolTimeoutMs))
+            return QStringLiteral("cannot start %1: %2").arg(program, program_.errorString());
+
+        QString found;
+        if (QString problem = FindWindow(found); !problem.isEmpty())
+            return problem + Whereabouts();
+        const QStringList ids = found.split(u'\n', Qt::SkipEmptyParts);
+        if (ids.size() != 1)
+            return QStringLiteral("expected one window called Brulomka, found %1")
+                .arg(ids.join(u' '));
+        id_ = ids.constFirst();
+        // Without a window manager nothing else gives the window the focus,
+        // and the pointer out of the way can raise no tooltip over the picture.
+        if (QString problem = Xdo({"windowfocus", "--sync", id_}); !problem.isEmpty())
+            return problem;
+        if (QString problem = Xdo({"mousemove", "0", "0"}); !problem.isEmpty())
+            return problem;
+
+        // The window is visible before Qt has painted it; the first press
+        // must find the white picture area of a window ready to use.
+        const QImage white = WhitePicture();
+        QElapsedTimer clock;
+        clock.start();
+        for (int alike = 0;;) {
+            QImage now;
+            if (QString problem = GrabPicture(now); !problem.isEmpty())
+                return problem;
+            alike = Same(now, white) ? alike + 1 : 0;
+            if (alike >= 2)
+                return {};
+            if (clock.elapsed() > pictureDeadlineMs)
+                return QStringLiteral("the picture area is not white at start: %1")
+                    .arg(SaveMismatch(QStringLiteral("start"), now, white));
+            QThread::msleep(pollMs);
+        }
+    }
+
+    // The search waits for the window; a program that ends first ends the wait.
+    QString FindWindow(QString &found)
+    {
+        QProcess search;
+        search.setProcessEnvironment(screen_.Environment());
+        DieWithTheTest(search);
+        search.start(QStringLiteral("xdotool"),
+                     {"search", "--sync", "--onlyvisible", "--name", "^Brulomka$"});
+        QElapsedTimer clock;
+        clock.start();
+        while (!search.waitForFinished(100)) {
+            const bool ended = program_.waitForFinished(0);
+            if (ended || clock.elapsed() > windowTimeoutMs) {
+                Stop(search);
+                return ended ? QStringLiteral("brulomka ended before its window showed")
+                             : QStringLiteral("no window called Brulomka showed");
+            }
+        }
+        if (search.exitStatus() != QProcess::NormalExit || search.exitCode() != 0)
+            return QStringLiteral("xdotool search failed: %1")
+                .arg(QString::fromLocal8Bit(search.readAllStandardError()).trimmed());
+        found = QString::fromLatin1(search.readAllStandardOutput());
+        return {};
+    }
+
+    QString Id() const { return id_; }
+    QProcess &Process() { return program_; }
+    // For a window that never came: whether the program still runs, what it
+    // said and which windows the server has.
+    QString Whereabouts() const
+    {
+        const QString state =
+            program_.state() == QProcess::Running
+                ? QStringLiteral("; brulomka is running")
+                : QStringLiteral("; brulomka ended with exit code %1").arg(program_.exitCode());
+        const Outcome tree =
+            Run(QStringLiteral("xwininfo"), {"-root", "-tree"}, screen_.Environment());
+        return state + StandardError() + QStringLiteral("; the windows: ") +
+               QString::fromLocal8Bit(tree.output).simplified();
+    }
+
+    QString StandardError() const
+    {
+        const QString text = ReadText(QDir(runtime_).filePath(QStringLiteral("stderr")));
+        return text.isEmpty() ? QString() : QStringLiteral("; brulomka said: ") + text.trimmed();
+    }
+
+    Outcome Xdotool(const QStringList &arguments) const
+    {
+        return Run(QStringLiteral("xdotool"), arguments, screen_.Environment());
+    }
+
+    QString Xdo(const QStringList &arguments) const { return Xdotool(arguments).error; }
+
+    QString Keys(const QString &keys) const
+    {
+        return Xdo(QStringList{"key"} + keys.split(u' ', Qt::SkipEmptyParts));
+    }
+
+    // A character the keyboard lacks after all still gets a key bound just
+    // before it; the pause gives the program a chance to read the new map. It
+    // stays well within the colour box's type-ahead interval.
+    QString Type(const QString &text) const { return Xdo({"type", "--delay", "50", "--", text}); }
+
+    // Typing refuses some characters a person can still paste.
+    QString Paste(const QString &text)
+    {
+        if (clipboard_)
+            Stop(*clipboard_);
+        clipboard_ = std::make_unique<QProcess>();
+        clipboard_->setProcessEnvironment(screen_.Environment());
+        clipboard_->setProcessChannelMode(QProcess::MergedChannels);
+        DieWithTheTest(*clipboard_);
+        // In the foreground, xclip serves the selection until it is stopped.
+        clipboard_->start(QStringLiteral("xclip"), {"-selection", "clipboard", "-quiet"});
+        if (!clipboard_->waitForStarted(toolTimeoutMs))
+            return QStringLiteral("cannot start xclip: %1").arg(clipboard_->errorString());
+        clipboard_->write(text.toUtf8());
+        clipboard_->closeWriteChannel();
+        QByteArray said;
+        QElapsedTimer clock;
+        clock.start();
+        // It says so once it owns the selection; a paste before would find none.
+        while (!said.contains("Waiting for selection requests")) {
+            if (clipboard_->state() != QProcess::Running || clock.elapsed() > toolTimeoutMs)
+                return QStringLiteral("xclip did not take the clipboard: %1")
+                    .arg(QString::fromLocal8Bit(said));
+            clipboard_->waitForReadyRead(100);
+            said += clipboard_->readAll();
+        }
+        return Keys(QStringLiteral("ctrl+v"));
+    }
+
+    QString ClickAt(QPoint point) const
+    {
+        // Moving away at once leaves nothing hovered and no tooltip to come.
+        return Xdo({"mousemove", "--window", id_, QString::number(point.x()),
+                    QString::number(point.y()), "click", "1", "mousemove", "0", "0"});
+    }
+
+    QString PressButton(Press press) const
+    {
+        switch (press) {
+        case Press::Click:
+            return ClickAt(buttonCentre);
+        case Press::AltT:
+            return Keys(QStringLiteral("alt+t"));
+        case Press::LetterT:
+            return Type(QStringLiteral("T"));
+        case Press::Space:
+            return Keys(QStringLiteral("space"));
+        case Press::Enter:
+            return Keys(QStringLiteral("Return"));
+        }
+        return QStringLiteral("unknown way to press");
+    }
+
+    // What the X server shows of the window, as a screenshot would.
+    QString Grab(QImage &image) const
+    {
+        const Outcome outcome = Run(QStringLiteral("import"), {"-silent", "-window", id_, "png:-"},
+                                    screen_.Environment());
+        if (!outcome.error.isEmpty())
+            return outcome.error + StandardError();
+        image = QImage::fromData(outcome.output, "PNG").convertToFormat(QImage::Format_RGB32);
+        return image.isNull() ? QStringLiteral("import gave no PNG") : QString();
+    }
+
+    QString GrabPicture(QImage &picture) const
+    {
+        QImage window;
+        if (QString problem = Grab(window); !problem.isEmpty())
+            return problem;
+        picture = window.copy(pictureArea);
+        return {};
+    }
+
+    // The picture once it has stopped changing: as soon as it shows the
+    // expected one, else once something else has held still for a while, or
+    // whatever it shows at the deadline.
+    QString WaitForPicture(const QImage &before, const QImage &expected, QImage &seen) const
+    {
+        QImage previous;
+        QElapsedTimer clock;
+        clock.start();
+        for (int alike = 0;;) {
+            if (QString problem = GrabPicture(seen); !problem.isEmpty())
+                return problem;
+            alike = Same(seen, previous) ? alike + 1 : 0;
+            previous = seen;
+            const bool settled =
+                Same(seen, expected) ? alike >= 2 : !Same(seen, before) && alike >= grabsToSettle;
+            if (settled || clock.elapsed() > pictureDeadlineMs)
+                return {};
+            QThread::msleep(pollMs);
+        }
+    }
+
+    static QImage WhitePicture()
+    {
+        QImage white(pictureArea.size(), QImage::Format_RGB32);
+        white.fill(Qt::white);
+        return white;
+    }
+
+private:
+    const VirtualScreen &screen_;
+    QProcess program_;
+    std::unique_ptr<QProcess> clipboard_;
+    QString runtime_;
+    QString id_;
+};
+
+} // namespace
+
+class TestWindowE2E : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+
+    void firstPress_data();
+    void firstPress() { Perform(); }
+    void emptySizeBox_data();
+    void emptySizeBox() { Perform(); }
+    void sizeOutOfRange_data();
+    void sizeOutOfRange() { Perform(); }
+    void sizeBoxText_data();
+    void sizeBoxText() { Perform(); }
+    void colourTypeAhead_data();
+    void colourTypeAhead() { Perform(); }
+    void secondPress_data();
+    void secondPress() { Perform(); }
+
+    void windowAtStart();
+    void closingEndsTheProgram();
+    void noDisplay();
+    void screenshot();
+
+private:
+    void Perform();
+    void Perform(Window &window, const Script &script);
+
+    std::unique_ptr<VirtualScreen> screen_;
+};
+
+void TestWindowE2E::initTestCase()
+{
+    QVERIFY2(Scratch().isValid(), qPrintable(Scratch().errorString()));
+    screen_ = std::make_unique<VirtualScreen>();
+    CHECK(screen_->Start());
+    CHECK(AddKeys(screen_->Display(), withDiacritics));
+}
+
+void TestWindowE2E::cleanupTestCase()
+{
+    screen_.reset();
+}
+
+// Runs the row's script in a fresh window.
+void TestWindowE2E::Perform()
+{
+    QFETCH(Script, script);
+    Window window(*screen_);
+    CHECK(window.Open());
+    Perform(window, script);
+}
+
+void TestWindowE2E::Perform(Window &window, const Script &script)
+{
+    int presses = 0;
+    for (const Step &step : script) {
+        switch (step.action) {
+        case Action::Keys:
+            CHECK(window.Keys(step.text));
+            break;
+        case Action::Type:
+            CHECK(window.Type(step.text));
+            break;
+        case Action::Paste:
+            CHECK(window.Paste(step.text));
+            break;
+        case Action::Click:
+            CHECK(window.ClickAt(step.point));
+            break;
+        case Action::Press: {
+            const QString press = QStringLiteral("press%1").arg(++presses);
+            QImage expected;
+            CHECK(Render(step.expected, expected));
+            if (step.instead) {
+                QImage instead;
+                CHECK(Render(*step.instead, instead));
+                QVERIFY2(
+                    !Same(expected, instead),
+                    qPrintable(QStringLiteral("%1: %2 looks the same as %3, so drawing the "
+                                              "one for the other would go unseen")
+                                   .arg(press, Describe(step.expected), Describe(*step.instead))));
+            }
+            QImage before;
+            CHECK(window.GrabPicture(before));
+            QVERIFY2(!Same(before, expected),
+                     qPrintable(QStringLiteral("%1 would prove nothing: the picture shows %2 "
+                                               "already")
+                                    .arg(press, Describe(step.expected))));
+            CHECK(window.PressButton(step.press));
+            QImage seen;
+            CHECK(window.WaitForPicture(before, expected, seen));
+            const qsizetype differing = DifferingPixels(seen, expected);
+            if (differing == 0)
+                break;
+            QString what = QStringLiteral("%1: %2 pixels differ from %3")
+                               .arg(press)
+                               .arg(differing)
+                               .arg(Describe(step.expected));
+            QImage instead;
+            if (Same(seen, before))
+                what += QStringLiteral("; the picture did not change");
+            else if (step.instead && Render(*step.instead, instead).isEmpty() &&
+                     Same(seen, instead))
+                what += QStringLiteral("; it shows %1").arg(Describe(*step.instead));
+            QFAIL(qPrintable(
+                QStringLiteral("%1; saved %2").arg(what, SaveMismatch(press, seen, expected))));
+        }
+        }
+    }
+}
+
+void TestWindowE2E::firstPress_data()
+{
+    QTest::addColumn<Script>("script");
+
+    // The stored layout says 0 for the size box, below its range.
+    const Picture atStart;
+    const Picture storedSize{.height = 0};
+    // The button has the focus at start, so its own keys press it.
+    QTest::newRow("click") << Script{PressAndSee(Press::Click, atStart, storedSize)};
+    QTest::newRow("typing T") << Script{PressAndSee(Press::LetterT, atStart, storedSize)};
+    QTest::newRow("Space") << Script{PressAndSee(Press::Space, atStart, storedSize)};
+    QTest::newRow("Enter") << Script{PressAndSee(Press::Enter, atStart, storedSize)};
+}
+
+void TestWindowE2E::emptySizeBox_data()
+{
+    QTest::addColumn<Script>("script");
+
+    // Tab selects the whole "1", so BackSpace leaves the box empty. An empty
+    // box reads as its least value; whether it stays empty shows in what a 7
+    // typed at its end makes of it afterwards.
+    const Step empty = Keys(QStringLiteral("Tab Tab BackSpace"));
+    const Step seven = Type(QStringLiteral("7"));
+    const Step pressSeven = PressAndSee(Press::AltT, {.height = 7}, Picture{.height = 17});
+    QTest::newRow("click") << Script{empty, PressAndSee(Press::Click, {}, Picture{.height = 0}),
+                                     Keys(QStringLiteral("Tab Tab End")), seven, pressSeven};
+    QTest::newRow("Alt+T") << Script{empty, PressAndSee(Press::AltT, {}, Picture{.height = 0}),
+                                     Keys(QStringLiteral("End")), seven, pressSeven};
+}
+
+void TestWindowE2E::sizeOutOfRange_data()
+{
+    QTest::addColumn<Script>("script");
+
+    // A click takes the focus from the size box, which then brings its number
+    // into range before the button reads it; Alt+T leaves the focus where it is.
+    const Step toSize = Keys(QStringLiteral("Tab Tab"));
+    QTest::newRow("500, click, then Alt+T")
+        << Script{toSize, Type(QStringLiteral("500")),
+                  PressAndSee(Press::Click, {.height = 200}, Picture{.height = 500}),
+                  // Only the colour changes, so the second picture differs from
+                  // the first and shows the 200 the box now holds.
+                  Keys(QStringLiteral("Tab Tab Tab")), Type(QStringLiteral("cln")),
+                  PressAndSee(Press::AltT, {.height = 200, .color = QStringLiteral("clNavy")},
+                              Picture{.height = 500, .color = QStringLiteral("clNavy")})};
+    // Tab takes the focus away as a click does.
+    QTest::newRow("500, Tab, Alt+T")
+        << Script{toSize, Type(QStringLiteral("500")), Keys(QStringLiteral("Tab")),
+                  PressAndSee(Press::AltT, {.height = 200}, Picture{.height = 500})};
+    const struct
+    {
+        const char *name;
+        const char *typed;
+        Press press;
+        int height;
+        int instead;
+    } rows[] = {
+        {"500, Alt+T", "500", Press::AltT, 500, 200}, {"201, click", "201", Press::Click, 200, 201},
+        {"-5, Alt+T", "-5", Press::AltT, -5, 1},      {"-5, click", "-5", Press::Click, 1, -5},
+        {"0, Alt+T", "0", Press::AltT, 0, 1},         {"0, click", "0", Press::Click, 1, 0},
+    };
+    for (const auto &row : rows)
+        QTest::newRow(row.name) << Script{
+            toSize, Type(QString::fromLatin1(row.typed)),
+            PressAndSee(row.press, {.height = row.height}, Picture{.height = row.instead})};
+}
+
+void TestWindowE2E::sizeBoxText_data()
+{
+    QTest::addColumn<Script>("script");
+
+    // Tab selects the box's whole text, which the paste or typing replaces.
+    const Step toSize = Keys(QStringLiteral("Tab Tab"));
+    const auto click = [](int height, int instead) {
+        return PressAndSee(Press::Click, {.height = height}, Picture{.height = instead});
+    };
+    QTest::newRow("pasted $20") << Script{toSize, Paste(QStringLiteral("$20")), click(32, 20)};
+    // Typing refuses the $, leaving a decimal 20.
+    QTest::newRow("typed $20") << Script{toSize, Type(QStringLiteral("$20")), click(20, 32)};
+    // Text that is no number counts as the least value, and steps from it.
+    QTest::newRow("pasted abc") << Script{toSize, Paste(QStringLiteral("abc")), click(1, 0)};
+    QTest::newRow("pasted abc, Up")
+        << Script{toSize, Paste(QStringLiteral("abc")), Keys(QStringLiteral("Up")), click(2, 1)};
+    QTest::newRow("pasted abc, up arrow")
+        << Script{toSize, Paste(QStringLiteral("abc")), ClickAt(upArrow), click(2, 1)};
+    QTest::newRow("pasted abc, down arrow")
+        << Script{toSize, Paste(QStringLiteral("abc")), ClickAt(downArrow), click(1, 0)};
+    QTest::newRow("pasted abc, Down, Alt+T")
+        << Script{toSize, Paste(QStringLiteral("abc")), Keys(QStringLiteral("Down")),
+                  PressAndSee(Press::AltT, {.height = 1}, Picture{.height = 0})};
+}
+
+void TestWindowE2E::colourTypeAhead_data()
+{
+    QTest::addColumn<Script>("script");
+
+    // Tall enough for the front copy's colour to fill more than a few pixels.
+    const Step tall = Type(QStringLiteral("40"));
+    const struct
+    {
+        const char *typed;
+        const char *color;
+    } rows[] = {{"clr", "clRed"}, {"clsi", "clSilver"}, {"CLSK", "clSkyBlue"}, {"clb", "clBlack"}};
+    for (const auto &row : rows)
+        QTest::addRow("%s", row.typed) << Script{
+            Keys(QStringLiteral("Tab Tab")), tall, Keys(QStringLiteral("Tab")),
+            Type(QString::fromLatin1(row.typed)),
+            PressAndSee(Press::Click, {.height = 40, .color = QString::fromLatin1(row.color)},
+                        Picture{.height = 40})};
+}
+
+void TestWindowE2E::secondPress_data()
+{
+    QTest::addColumn<Script>("script");
+
+    // A first picture tall enough that anything left of it would show.
+    const Picture first{.height = 60};
+    const Step toSize = Keys(QStringLiteral("Tab Tab"));
+    const Step sixty = Type(QStringLiteral("60"));
+    QTest::newRow("Brulomka, by clicks")
+        << Script{toSize,
+                  sixty,
+                  PressAndSee(Press::Click, first),
+                  Keys(QStringLiteral("Tab")),
+                  Type(QStringLiteral("Brulomka")),
+                  PressAndSee(Press::Click, {.text = QStringLiteral("Brulomka"), .height = 60})};
+    QTest::newRow("with diacritics, by Alt+T")
+        << Script{toSize,
+                  sixty,
+                  PressAndSee(Press::AltT, first),
+                  Keys(QStringLiteral("shift+Tab")),
+                  Type(withDiacritics),
+                  PressAndSee(Press::AltT, {.text = withDiacritics, .height = 60})};
+    // A click in the text box does not select its text, Ctrl+A does.
+    QTest::newRow("shorter, select all")
+        << Script{toSize,
+                  sixty,
+                  PressAndSee(Press::Click, first),
+                  ClickAt(insideTextBox),
+                  Keys(QStringLiteral("ctrl+a")),
+                  Type(QStringLiteral("a")),
+                  PressAndSee(Press::Click, {.text = QStringLiteral("a"), .height = 60})};
+}
+
+void TestWindowE2E::windowAtStart()
+{
+    Window window(*screen_);
+    CHECK(window.Open());
+
+    const Outcome name = window.Xdotool({"getwindowname", window.Id()});
+    CHECK(name.error);
+    QCOMPARE(QString::fromUtf8(name.output), QStringLiteral("Brulomka\n"));
+
+    // Without a window manager the window is its client area, where the
+    // program put it.
+    const Outcome geometry = window.Xdotool({"getwindowgeometry", window.Id()});
+    CHECK(geometry.error);
+    const QRegularExpressionMatch match =
+        QRegularExpression(QStringLiteral("Position: (-?\\d+),(-?\\d+).*Geometry: (\\d+)x(\\d+)"),
+                           QRegularExpression::DotMatchesEverythingOption)
+            .match(QString::fromLatin1(geometry.output));
+    QVERIFY2(match.hasMatch(), geometry.output.constData());
+    QCOMPARE(QPoint(match.captured(1).toInt(), match.captured(2).toInt()), QPoint(204, 145));
+    QCOMPARE(QSize(match.captured(3).toInt(), match.captured(4).toInt()), QSize(505, 345));
+
+    QImage picture;
+    CHECK(window.GrabPicture(picture));
+    const QImage white = Window::WhitePicture();
+    // Not QVERIFY2, which would build its message, and save the images, either way.
+    if (!Same(picture, white))
+        QFAIL(qPrintable(QStringLiteral("%1 pixels of the picture area are not white; saved %2")
+                             .arg(DifferingPixels(picture, white))
+                             .arg(SaveMismatch(QStringLiteral("picture"), picture, white))));
+}
+
+// As a window manager's close button would; xdotool has no command that asks
+// a window to close, only ones that destroy it or kill its program.
+void TestWindowE2E::closingEndsTheProgram()
+{
+    Window window(*screen_);
+    CHECK(window.Open());
+    CHECK(SendDeleteWindow(screen_->Display(), window.Id().toULong()));
+    QProcess &process = window.Process();
+    QVERIFY2(process.waitForFinished(toolTimeoutMs), "the program is still running");
+    QVERIFY2(process.exitStatus() == QProcess::NormalExit,
+             qPrintable(QStringLiteral("it crashed") + window.StandardError()));
+    QVERIFY2(process.exitCode() == 0,
+             qPrintable(QStringLiteral("exit code %1").arg(process.exitCode()) +
+                        window.StandardError()));
+}
+
+void TestWindowE2E::noDisplay()
+{
+    QProcessEnvironment environment = CleanEnvironment();
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), NewRuntimeDirectory());
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    DieWithTheTest(process);
+    process.start(program, {});
+    QVERIFY2(process.waitForStarted(toolTimeoutMs), qPrintable(process.errorString()));
+    process.closeWriteChannel();
+    if (!process.waitForFinished(toolTimeoutMs)) {
+        Stop(process);
+        QFAIL("it kept running without a display");
+    }
+    const QByteArray error = process.readAllStandardError();
+    const QString said = QStringLiteral("exit code %1, standard error \"%2\"")
+                             .arg(process.exitCode())
+                             .arg(QString::fromLocal8Bit(error));
+    QVERIFY2(process.exitStatus() == QProcess::NormalExit && process.exitCode() == 1,
+             qPrintable(said));
+    QVERIFY2(error.count('\n') == 1 && error.endsWith('\n') && error.size() > 1, qPrintable(said));
+    QCOMPARE(process.readAllStandardOutput(), QByteArray());
+}
+
+// The whole window after a press, for the README; the picture is checked as in
+// the other cases so a wrong one is never saved.
+void TestWindowE2E::screenshot()
+{
+    Window window(*screen_);
+    CHECK(window.Open());
+    Perform(window, Script{Keys(QStringLiteral("Tab Tab")), Type(QStringLiteral("60")),
+                           PressAndSee(Press::Click, {.height = 60})});
+    if (QTest::currentTestFailed())
+        return;
+    QImage image;
+    CHECK(window.Grab(image));
+    QDir().mkpath(ArtifactDirectory());
+    const QString path = QDir(ArtifactDirectory()).filePath(QStringLiteral("window.png"));
+    QVERIFY2(image.save(path), qPrintable(path));
+    qInfo("the window is in %s", qPrintable(path));
+}
+
+QTEST_GUILESS_MAIN(TestWindowE2E)
+
+#include "tst_window_e2e.moc"
