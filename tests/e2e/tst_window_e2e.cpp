@@ -58,14 +58,24 @@ struct Picture
     QString text = QStringLiteral("sem píš");
     int height = 1;
     QString color = QStringLiteral("clMaroon");
+    // Device pixels per pixel, as on a dense screen.
+    double scale = 1;
+    // Drawn at scale 1 and blown up to the scale, as a program that ignored
+    // the screen's density would show it.
+    bool enlarged = false;
 };
 
 QString Describe(const Picture &picture)
 {
-    return QStringLiteral("\"%1\", height %2, %3")
-        .arg(picture.text)
-        .arg(picture.height)
-        .arg(picture.color);
+    QString description = QStringLiteral("\"%1\", height %2, %3")
+                              .arg(picture.text)
+                              .arg(picture.height)
+                              .arg(picture.color);
+    if (picture.enlarged)
+        description += QStringLiteral(", drawn at scale 1 and enlarged to %1").arg(picture.scale);
+    else if (picture.scale != 1)
+        description += QStringLiteral(", at scale %1").arg(picture.scale);
+    return description;
 }
 
 enum class Action
@@ -305,13 +315,26 @@ QString Render(const Picture &picture, QImage &image)
         image = *found;
         return {};
     }
+    if (picture.enlarged) {
+        Picture small = picture;
+        small.scale = 1;
+        small.enlarged = false;
+        if (QString problem = Render(small, image); !problem.isEmpty())
+            return problem;
+        // Nearest neighbour, as a painter does by default, and rounded as the window rounds.
+        image = image.scaled(image.size() * picture.scale, Qt::IgnoreAspectRatio,
+                             Qt::FastTransformation);
+        drawn.insert(key, image);
+        return {};
+    }
     QProcessEnvironment environment = CleanEnvironment();
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), NewRuntimeDirectory());
-    const Outcome outcome =
-        Run(renderProgram,
-            {"--text", picture.text, "--height", QString::number(picture.height), "--color",
-             picture.color, "--output", "-"},
-            environment);
+    QStringList arguments{"--text",  picture.text,  "--height", QString::number(picture.height),
+                          "--color", picture.color, "--output", "-"};
+    // Left out at 1, so those pictures show the renderer's own default.
+    if (picture.scale != 1)
+        arguments << "--scale" << QString::number(picture.scale);
+    const Outcome outcome = Run(renderProgram, arguments, environment);
     if (!outcome.error.isEmpty())
         return outcome.error;
     image = QImage::fromData(outcome.output, "PNG");
@@ -333,8 +356,10 @@ public:
         xvfb_.setProcessEnvironment(CleanEnvironment());
         xvfb_.setStandardErrorFile(Scratch().filePath(QStringLiteral("xvfb.log")));
         // With -displayfd the server picks a free display itself and writes
-        // its number once it takes connections.
-        xvfb_.start(QStringLiteral("Xvfb"), {"-displayfd", "1", "-screen", "0", "1280x1024x24",
+        // its number once it takes connections. A 1280x1024 screen at twice
+        // the density, so a window scaled for it still lies wholly on it: a
+        // screenshot leaves out what is off the screen.
+        xvfb_.start(QStringLiteral("Xvfb"), {"-displayfd", "1", "-screen", "0", "2560x2048x24",
                                              "-nolisten", "tcp", "-noreset"});
         if (!xvfb_.waitForStarted(toolTimeoutMs))
             return QStringLiteral("cannot start Xvfb (scripts/install-deps installs it): %1")
@@ -380,8 +405,10 @@ public:
             Stop(*clipboard_);
     }
 
-    QString Open()
+    // A scale other than 1 stands for a dense screen, as Qt's own factor gives one.
+    QString Open(double scale = 1)
     {
+        scale_ = scale;
         runtime_ = NewRuntimeDirectory();
         if (runtime_.isEmpty())
             return QStringLiteral("cannot make a runtime directory");
@@ -389,6 +416,8 @@ public:
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         environment.insert(QStringLiteral("QT_FONT_DPI"), QStringLiteral("96"));
         environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime_);
+        if (scale != 1)
+            environment.insert(QStringLiteral("QT_SCALE_FACTOR"), QString::number(scale));
         program_.setProcessEnvironment(environment);
         program_.setStandardOutputFile(QDir(runtime_).filePath(QStringLiteral("stdout")));
         program_.setStandardErrorFile(QDir(runtime_).filePath(QStringLiteral("stderr")));
@@ -457,6 +486,26 @@ public:
     }
 
     QString Id() const { return id_; }
+
+    // Without a window manager the window is its client area, where the
+    // program put it.
+    QString Geometry(QRect &geometry) const
+    {
+        const Outcome outcome = Xdotool({"getwindowgeometry", id_});
+        if (!outcome.error.isEmpty())
+            return outcome.error;
+        const QRegularExpressionMatch match =
+            QRegularExpression(
+                QStringLiteral("Position: (-?\\d+),(-?\\d+).*Geometry: (\\d+)x(\\d+)"),
+                QRegularExpression::DotMatchesEverythingOption)
+                .match(QString::fromLatin1(outcome.output));
+        if (!match.hasMatch())
+            return QStringLiteral("xdotool getwindowgeometry said: %1")
+                .arg(QString::fromLatin1(outcome.output));
+        geometry = QRect(QPoint(match.captured(1).toInt(), match.captured(2).toInt()),
+                         QSize(match.captured(3).toInt(), match.captured(4).toInt()));
+        return {};
+    }
     QProcess &Process() { return program_; }
     // For a window that never came: whether the program still runs, what it
     // said and which windows the server has.
@@ -524,11 +573,13 @@ public:
         return Keys(QStringLiteral("ctrl+v"));
     }
 
+    // The point is in the layout's pixels; xdotool moves in the screen's.
     QString ClickAt(QPoint point) const
     {
+        const QPoint device = point * scale_;
         // Moving away at once leaves nothing hovered and no tooltip to come.
-        return Xdo({"mousemove", "--window", id_, QString::number(point.x()),
-                    QString::number(point.y()), "click", "1", "mousemove", "0", "0"});
+        return Xdo({"mousemove", "--window", id_, QString::number(device.x()),
+                    QString::number(device.y()), "click", "1", "mousemove", "0", "0"});
     }
 
     QString PressButton(Press press) const
@@ -564,8 +615,15 @@ public:
         QImage window;
         if (QString problem = Grab(window); !problem.isEmpty())
             return problem;
-        picture = window.copy(pictureArea);
+        picture = window.copy(DevicePictureArea());
         return {};
+    }
+
+    // Rounded as Qt rounds the window and brulomka-render its picture, so at
+    // a scale of 1.5 the half pixels at the far edges fall inside.
+    QRect DevicePictureArea() const
+    {
+        return {pictureArea.topLeft() * scale_, pictureArea.size() * scale_};
     }
 
     // The picture once it has stopped changing: as soon as it shows the
@@ -589,9 +647,9 @@ public:
         }
     }
 
-    static QImage WhitePicture()
+    QImage WhitePicture() const
     {
-        QImage white(pictureArea.size(), QImage::Format_RGB32);
+        QImage white(DevicePictureArea().size(), QImage::Format_RGB32);
         white.fill(Qt::white);
         return white;
     }
@@ -602,6 +660,7 @@ private:
     std::unique_ptr<QProcess> clipboard_;
     QString runtime_;
     QString id_;
+    double scale_ = 1;
 };
 
 } // namespace
@@ -626,6 +685,8 @@ private slots:
     void colourTypeAhead() { Perform(); }
     void secondPress_data();
     void secondPress() { Perform(); }
+    void denseScreen_data();
+    void denseScreen();
 
     void windowAtStart();
     void closingEndsTheProgram();
@@ -864,6 +925,51 @@ void TestWindowE2E::secondPress_data()
                   PressAndSee(Press::Click, {.text = QStringLiteral("a"), .height = 60})};
 }
 
+void TestWindowE2E::denseScreen_data()
+{
+    QTest::addColumn<double>("scale");
+    QTest::addColumn<QSize>("windowSize");
+    QTest::addColumn<Script>("script");
+
+    const QString text = QStringLiteral("Ťažký");
+    // At 1.5 the window and the picture end on half pixels, which Qt and
+    // brulomka-render both round up.
+    const struct
+    {
+        const char *name;
+        double scale;
+        QSize windowSize;
+    } rows[] = {{"factor 2", 2, {1010, 690}}, {"factor 1.5", 1.5, {758, 518}}};
+    for (const auto &row : rows)
+        QTest::newRow(row.name)
+            << row.scale
+            << row.windowSize
+            // The button has the focus at start; Tab takes it to the text box.
+            << Script{
+                   Keys(QStringLiteral("Tab ctrl+a")), Type(text), Keys(QStringLiteral("Tab")),
+                   Type(QStringLiteral("40")),
+                   // Tall letters with diacritics, whose curves a blown-up
+                   // picture draws in coarse steps.
+                   PressAndSee(
+                       Press::AltT, {.text = text, .height = 40, .scale = row.scale},
+                       Picture{.text = text, .height = 40, .scale = row.scale, .enlarged = true})};
+}
+
+// The whole window grows with the screen's density, and the picture is drawn
+// at the screen's own resolution rather than enlarged.
+void TestWindowE2E::denseScreen()
+{
+    QFETCH(double, scale);
+    QFETCH(QSize, windowSize);
+    QFETCH(Script, script);
+    Window window(*screen_);
+    CHECK(window.Open(scale));
+    QRect geometry;
+    CHECK(window.Geometry(geometry));
+    QCOMPARE(geometry.size(), windowSize);
+    Perform(window, script);
+}
+
 void TestWindowE2E::windowAtStart()
 {
     Window window(*screen_);
@@ -873,21 +979,14 @@ void TestWindowE2E::windowAtStart()
     CHECK(name.error);
     QCOMPARE(QString::fromUtf8(name.output), QStringLiteral("Brulomka\n"));
 
-    // Without a window manager the window is its client area, where the
-    // program put it.
-    const Outcome geometry = window.Xdotool({"getwindowgeometry", window.Id()});
-    CHECK(geometry.error);
-    const QRegularExpressionMatch match =
-        QRegularExpression(QStringLiteral("Position: (-?\\d+),(-?\\d+).*Geometry: (\\d+)x(\\d+)"),
-                           QRegularExpression::DotMatchesEverythingOption)
-            .match(QString::fromLatin1(geometry.output));
-    QVERIFY2(match.hasMatch(), geometry.output.constData());
-    QCOMPARE(QPoint(match.captured(1).toInt(), match.captured(2).toInt()), QPoint(204, 145));
-    QCOMPARE(QSize(match.captured(3).toInt(), match.captured(4).toInt()), QSize(505, 345));
+    QRect geometry;
+    CHECK(window.Geometry(geometry));
+    QCOMPARE(geometry.topLeft(), QPoint(204, 145));
+    QCOMPARE(geometry.size(), QSize(505, 345));
 
     QImage picture;
     CHECK(window.GrabPicture(picture));
-    const QImage white = Window::WhitePicture();
+    const QImage white = window.WhitePicture();
     // Not QVERIFY2, which would build its message, and save the images, either way.
     if (!Same(picture, white))
         QFAIL(qPrintable(QStringLiteral("%1 pixels of the picture area are not white; saved %2")
