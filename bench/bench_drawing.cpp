@@ -108,20 +108,36 @@ QPainterPath ShapeBare(const QString &text, const QFont &font)
     return path;
 }
 
-// The same picture as DrawShadowText, with nothing between the caller and
-// QPainter: one painter, one scaled path filled sixteen times.
+// The same picture as DrawShadowText with nothing between the caller and
+// QPainter, drawn the quickest way QPainter offers, as the layer draws it:
+// the outlines filled once into a coverage mask, the mask tinted once per
+// colour and blended at each copy's place.
 void DrawBare(QImage &image, const QPainterPath &reference, double scale)
 {
     const QPainterPath glyphs = QTransform::fromScale(scale, scale).map(reference);
+    const QRect bounds = glyphs.boundingRect().toAlignedRect().adjusted(-1, -1, 1, 1);
+    QImage mask(bounds.size(), QImage::Format_ARGB32_Premultiplied);
+    mask.fill(Qt::transparent);
+    QPainter fill(&mask);
+    fill.setRenderHint(QPainter::Antialiasing);
+    fill.translate(-bounds.topLeft());
+    fill.fillPath(glyphs, Qt::black);
+    fill.end();
+    const auto tinted = [&](const QColor &color) {
+        QImage ink = mask;
+        QPainter tint(&ink);
+        tint.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        tint.fillRect(ink.rect(), color);
+        return ink;
+    };
+    const QImage band = tinted(QColor(0xC0, 0xC0, 0xC0));
+    const QImage front = tinted(Qt::black);
+
     QPainter painter(&image);
     painter.fillRect(0, 0, pictureWidth, pictureHeight, Qt::white);
-    painter.setRenderHint(QPainter::Antialiasing);
-    for (int i = 15; i >= 1; --i) {
-        painter.setTransform(QTransform::fromTranslate(10 + i, 50 - 2 * i));
-        painter.fillPath(glyphs, QColor(0xC0, 0xC0, 0xC0));
-    }
-    painter.setTransform(QTransform::fromTranslate(10, 50));
-    painter.fillPath(glyphs, Qt::black);
+    for (int i = 1; i <= 15; ++i)
+        painter.drawImage(bounds.topLeft() + QPoint(10 + i, 50 - 2 * i), band);
+    painter.drawImage(bounds.topLeft() + QPoint(10, 50), front);
 }
 
 struct Case
