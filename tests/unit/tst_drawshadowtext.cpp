@@ -7,8 +7,8 @@
 
 namespace {
 
-constexpr int width = 497;
-constexpr int height = 273;
+constexpr int width = PictureWidth;
+constexpr int height = PictureHeight;
 
 QImage Picture(const QString &text, int fontHeight, TColor front)
 {
