@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QPalette>
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -114,6 +115,11 @@ std::span<const TColorName> ColorNames()
 
 std::optional<TColor> IdentToColor(QStringView identifier)
 {
+    // Identifiers are ASCII and only their letters match in another case:
+    // Unicode case folding would also read the Kelvin sign as a "k".
+    if (!std::all_of(identifier.begin(), identifier.end(),
+                     [](QChar c) { return c.unicode() < 0x80; }))
+        return std::nullopt;
     for (const TColorName &name : colorNames) {
         if (identifier.compare(QLatin1StringView(name.identifier), Qt::CaseInsensitive) == 0)
             return name.color;

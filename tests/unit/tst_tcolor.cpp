@@ -12,6 +12,8 @@ private slots:
     void namesAreTheColourBoxList();
     void identifiersMatchInAnyCase_data();
     void identifiersMatchInAnyCase();
+    void onlyAsciiLettersMatchInAnotherCase_data();
+    void onlyAsciiLettersMatchInAnotherCase();
     void ordinaryColoursAreBlueGreenRed();
     void systemColoursFollowTheDesktopWhenDrawn();
     void systemColoursWithoutADesktopRoleKeepClassicValues_data();
@@ -55,6 +57,20 @@ void TestTColor::identifiersMatchInAnyCase()
     QCOMPARE(IdentToColor(identifier), std::optional<TColor>(color));
     QVERIFY(!IdentToColor(identifier + u'x'));
     QVERIFY(!IdentToColor(identifier.mid(2)));
+}
+
+void TestTColor::onlyAsciiLettersMatchInAnotherCase_data()
+{
+    QTest::addColumn<QString>("identifier");
+
+    QTest::newRow("Kelvin sign for k") << QStringLiteral("clBlac\u212A");
+    QTest::newRow("long s for s") << QStringLiteral("cl\u017Filver");
+}
+
+void TestTColor::onlyAsciiLettersMatchInAnotherCase()
+{
+    QFETCH(QString, identifier);
+    QCOMPARE(IdentToColor(identifier), std::nullopt);
 }
 
 void TestTColor::ordinaryColoursAreBlueGreenRed()
