@@ -23,8 +23,24 @@ double FontFace::EmPixels(int height) const
     return height * ReferenceSize / (Ascent() + Descent());
 }
 
+namespace {
+
+// Qt stands a font without outlines in for a script that no installed font
+// can shape; it is the only font with no size and no character map.
+bool IsMissingScriptStandIn(const QRawFont &font)
+{
+    return font.pixelSize() <= 0 && font.fontTable("cmap").isEmpty();
+}
+
+} // namespace
+
 QPainterPath FontFace::Outline(const QRawFont &font, quint32 glyph) const
 {
+    // The stand-in's glyph would be traced from a bitmap as large as the
+    // reference size, a quarter of a second a character, into a frame too
+    // thin to see; the face's own missing-glyph box says the same at once.
+    if (IsMissingScriptStandIn(font))
+        return Outline(primary_, 0);
     if (font != primary_)
         return font.pathForGlyph(glyph);
     auto cached = outlines_.constFind(glyph);

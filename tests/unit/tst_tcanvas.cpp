@@ -1,6 +1,7 @@
 #include "fontface.h"
 #include "tbitmap.h"
 
+#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QRawFont>
 #include <QTest>
@@ -74,6 +75,7 @@ private slots:
     void copiesLookAlikeWherever();
     void hugeHeightsDrawTheFaceOutline_data();
     void hugeHeightsDrawTheFaceOutline();
+    void scriptNoFontCanShapeShowsBoxes();
 };
 
 void TestTCanvas::rectangleCoversItsPixels_data()
@@ -327,6 +329,17 @@ void TestTCanvas::hugeHeightsDrawTheFaceOutline()
     }
     QVERIFY(compared > 10000);
     QVERIFY(!InkBounds(bitmap.Image()).isNull());
+}
+
+void TestTCanvas::scriptNoFontCanShapeShowsBoxes()
+{
+    if (!QFontDatabase::families(QFontDatabase::Devanagari).isEmpty())
+        QSKIP("a font here can shape Devanagari");
+    // Qt's own stand-in for such a script would leave a frame too thin to see.
+    const QRect ink = InkBounds(TextPicture(300, 200, -100, QStringLiteral("नमस्ते")));
+    QVERIFY(!ink.isNull());
+    QVERIFY2(ink.height() > 50 && ink.width() > 100,
+             qPrintable(QStringLiteral("ink %1 x %2").arg(ink.width()).arg(ink.height())));
 }
 
 QTEST_MAIN(TestTCanvas)
