@@ -49,7 +49,9 @@ TSpinEdit::TSpinEdit(QWidget *parent)
     : QWidget(parent), edit_(new TEdit(this)), up_(AddArrow(Qt::UpArrow, "up", 1)),
       down_(AddArrow(Qt::DownArrow, "down", -1))
 {
+    //: The size box's up arrow, which adds one to the font height.
     up_->setAccessibleName(tr("Zvýšiť"));
+    //: The size box's down arrow, which takes one from the font height.
     down_->setAccessibleName(tr("Znížiť"));
     edit_->setObjectName("edit");
     edit_->installEventFilter(this);

@@ -41,6 +41,8 @@ void TForm1::Button1Click()
     // The picture area tells assistive technology what it now shows. One arg()
     // for all three, so a "%2" typed into the text stays as it is.
     Image1->setAccessibleDescription(
+        //: What the picture area shows after a press: the text, the font height
+        //: in pixels and the colour's identifier, which stays untranslated.
         tr("Text „%1“, výška %2, farba %3")
             .arg(text, QString::number(height), ColorBox1->currentText()));
 }

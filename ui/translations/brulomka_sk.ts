@@ -49,6 +49,7 @@
     </message>
     <message>
         <source>Text „%1“, výška %2, farba %3</source>
+        <extracomment>What the picture area shows after a press: the text, the font height in pixels and the colour&apos;s identifier, which stays untranslated.</extracomment>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -56,10 +57,12 @@
     <name>TSpinEdit</name>
     <message>
         <source>Zvýšiť</source>
+        <extracomment>The size box&apos;s up arrow, which adds one to the font height.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Znížiť</source>
+        <extracomment>The size box&apos;s down arrow, which takes one from the font height.</extracomment>
         <translation type="unfinished"></translation>
     </message>
 </context>
