@@ -1,4 +1,5 @@
 #include "tapplication.h"
+#include "translation.h"
 #include "unit1.h"
 
 #include <QFileInfo>
@@ -57,6 +58,7 @@ int main(int argc, char *argv[])
     const QtMessageHandler standardHandler = qInstallMessageHandler(CannotOpenDisplay);
     TApplication Application(argc, argv);
     qInstallMessageHandler(standardHandler);
+    const auto translation = InstallTranslation();
     try {
         Application.Initialize();
         Application.CreateForm(Form1);

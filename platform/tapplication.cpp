@@ -1,7 +1,9 @@
 #include "tapplication.h"
 
+#include "accessiblecontrols.h"
 #include "tform.h"
 
+#include <QAccessible>
 #include <QFileInfo>
 #include <QHelpEvent>
 #include <QMessageBox>
@@ -52,6 +54,7 @@ QString ApplicationTitle(const QString &executable)
 TApplication::TApplication(int &argc, char **argv) : QApplication(argc, argv)
 {
     setStyle(new HintTiming);
+    QAccessible::installFactory(AccessibleControl);
 }
 
 void TApplication::Initialize()

@@ -49,6 +49,10 @@ TSpinEdit::TSpinEdit(QWidget *parent)
     : QWidget(parent), edit_(new TEdit(this)), up_(AddArrow(Qt::UpArrow, "up", 1)),
       down_(AddArrow(Qt::DownArrow, "down", -1))
 {
+    //: The size box's up arrow, which adds one to the font height.
+    up_->setAccessibleName(tr("Zvýšiť"));
+    //: The size box's down arrow, which takes one from the font height.
+    down_->setAccessibleName(tr("Znížiť"));
     edit_->setObjectName("edit");
     edit_->installEventFilter(this);
     // The box itself keeps NoFocus: a press on an arrow would otherwise give
@@ -88,6 +92,35 @@ void TSpinEdit::SetValue(int value)
 QString TSpinEdit::Text() const
 {
     return edit_->text();
+}
+
+void TSpinEdit::SetAccessibleName(const QString &name)
+{
+    setAccessibleName(name);
+    DescribeField();
+}
+
+void TSpinEdit::SetAccessibleDescription(const QString &description)
+{
+    setAccessibleDescription(description);
+    DescribeField();
+}
+
+// A screen reader speaks of the control with the focus, which is the field:
+// it takes the box's name, and its description or else its hint, as the box's
+// own accessible interface gives them.
+void TSpinEdit::DescribeField()
+{
+    edit_->setAccessibleName(accessibleName());
+    edit_->setAccessibleDescription(accessibleDescription().isEmpty() ? toolTip()
+                                                                      : accessibleDescription());
+}
+
+bool TSpinEdit::event(QEvent *event)
+{
+    if (event->type() == QEvent::ToolTipChange)
+        DescribeField();
+    return QWidget::event(event);
 }
 
 QSize TSpinEdit::sizeHint() const

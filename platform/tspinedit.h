@@ -15,6 +15,11 @@ class TSpinEdit : public QWidget
     Q_PROPERTY(int MinValue READ MinValue WRITE SetMinValue)
     Q_PROPERTY(int MaxValue READ MaxValue WRITE SetMaxValue)
     Q_PROPERTY(int Value READ Value WRITE SetValue)
+    // Shadow QWidget's, so that what the layout tells assistive technology of
+    // the box reaches the text field inside, which has the focus.
+    Q_PROPERTY(QString accessibleName READ accessibleName WRITE SetAccessibleName)
+    Q_PROPERTY(
+        QString accessibleDescription READ accessibleDescription WRITE SetAccessibleDescription)
 
 public:
     explicit TSpinEdit(QWidget *parent = nullptr);
@@ -28,14 +33,19 @@ public:
 
     QString Text() const;
 
+    void SetAccessibleName(const QString &name);
+    void SetAccessibleDescription(const QString &description);
+
     QSize sizeHint() const override;
 
 protected:
+    bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:
     QToolButton *AddArrow(Qt::ArrowType arrow, const QString &name, int step);
+    void DescribeField();
     void Step(int delta);
     int Bounded(qint64 value) const;
 

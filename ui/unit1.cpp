@@ -38,4 +38,11 @@ void TForm1::Button1Click()
     const int height = SpinEdit1->Value();
     const TColor color = ColorBox1->Selected();
     DrawShadowText(*ImageCanvas, text, height, color);
+    // The picture area tells assistive technology what it now shows. One arg()
+    // for all three, so a "%2" typed into the text stays as it is.
+    Image1->setAccessibleDescription(
+        //: What the picture area shows after a press: the text, the font height
+        //: in pixels and the colour's identifier, which stays untranslated.
+        tr("Text „%1“, výška %2, farba %3")
+            .arg(text, QString::number(height), ColorBox1->currentText()));
 }

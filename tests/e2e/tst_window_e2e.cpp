@@ -405,8 +405,9 @@ public:
             Stop(*clipboard_);
     }
 
-    // A scale other than 1 stands for a dense screen, as Qt's own factor gives one.
-    QString Open(double scale = 1)
+    // A scale other than 1 stands for a dense screen, as Qt's own factor gives
+    // one. Locale variables such as LANG=en_US.UTF-8 take the place of the C locale.
+    QString Open(double scale = 1, const QStringList &locale = {})
     {
         scale_ = scale;
         runtime_ = NewRuntimeDirectory();
@@ -418,6 +419,10 @@ public:
         environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime_);
         if (scale != 1)
             environment.insert(QStringLiteral("QT_SCALE_FACTOR"), QString::number(scale));
+        if (!locale.isEmpty())
+            environment.remove(QStringLiteral("LC_ALL"));
+        for (const QString &variable : locale)
+            environment.insert(variable.section(u'=', 0, 0), variable.section(u'=', 1));
         program_.setProcessEnvironment(environment);
         program_.setStandardOutputFile(QDir(runtime_).filePath(QStringLiteral("stdout")));
         program_.setStandardErrorFile(QDir(runtime_).filePath(QStringLiteral("stderr")));
@@ -689,6 +694,8 @@ private slots:
     void denseScreen();
 
     void windowAtStart();
+    void languageFollowsTheLocale_data();
+    void languageFollowsTheLocale();
     void closingEndsTheProgram();
     void noDisplay();
     void screenshot();
@@ -696,8 +703,11 @@ private slots:
 private:
     void Perform();
     void Perform(Window &window, const Script &script);
+    QString WindowAtStart(const QStringList &locale, QImage &image);
 
     std::unique_ptr<VirtualScreen> screen_;
+    // Screenshots of the window at start, by the locale it was started under.
+    QHash<QString, QImage> windowsAtStart_;
 };
 
 void TestWindowE2E::initTestCase()
@@ -992,6 +1002,57 @@ void TestWindowE2E::windowAtStart()
         QFAIL(qPrintable(QStringLiteral("%1 pixels of the picture area are not white; saved %2")
                              .arg(DifferingPixels(picture, white))
                              .arg(SaveMismatch(QStringLiteral("picture"), picture, white))));
+}
+
+QString TestWindowE2E::WindowAtStart(const QStringList &locale, QImage &image)
+{
+    const QString key = locale.join(u' ');
+    if (const auto seen = windowsAtStart_.constFind(key); seen != windowsAtStart_.cend()) {
+        image = *seen;
+        return {};
+    }
+    Window window(*screen_);
+    if (QString problem = window.Open(1, locale); !problem.isEmpty())
+        return problem;
+    if (QString problem = window.Grab(image); !problem.isEmpty())
+        return problem;
+    windowsAtStart_.insert(key, image);
+    return {};
+}
+
+void TestWindowE2E::languageFollowsTheLocale_data()
+{
+    QTest::addColumn<QStringList>("locale");
+    QTest::addColumn<bool>("english");
+
+    QTest::newRow("sk_SK") << QStringList{"LANG=sk_SK.UTF-8"} << false;
+    QTest::newRow("de_DE falls back") << QStringList{"LANG=de_DE.UTF-8"} << false;
+    QTest::newRow("C") << QStringList{"LANG=C"} << false;
+    QTest::newRow("en_US") << QStringList{"LANG=en_US.UTF-8"} << true;
+    QTest::newRow("LANGUAGE=en over sk_SK")
+        << QStringList{"LANGUAGE=en", "LANG=sk_SK.UTF-8"} << true;
+}
+
+// The real program shows its English window where the locale asks for
+// English, and elsewhere the Slovak one that every other case here sees under
+// the C.UTF-8 locale. Which texts each one holds, the window tests check.
+void TestWindowE2E::languageFollowsTheLocale()
+{
+    QFETCH(QStringList, locale);
+    QFETCH(bool, english);
+
+    QImage slovak;
+    CHECK(WindowAtStart({}, slovak));
+    QImage inEnglish;
+    CHECK(WindowAtStart({QStringLiteral("LC_ALL=en_US.UTF-8")}, inEnglish));
+    QVERIFY2(!Same(slovak, inEnglish), "the English window looks like the Slovak one");
+    QImage seen;
+    CHECK(WindowAtStart(locale, seen));
+    if (!Same(seen, english ? inEnglish : slovak))
+        QFAIL(qPrintable(
+            QStringLiteral("the window is not the %1 one; saved %2")
+                .arg(english ? QStringLiteral("English") : QStringLiteral("Slovak"),
+                     SaveMismatch(QStringLiteral("window"), seen, english ? inEnglish : slovak))));
 }
 
 // As a window manager's close button would; xdotool has no command that asks

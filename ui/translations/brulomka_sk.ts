@@ -1,0 +1,69 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="sk" sourcelanguage="sk">
+<context>
+    <name>TForm1</name>
+    <message>
+        <source>Brulomka</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Obrázok</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Zatiaľ prázdny, celý biely.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Text na brulomka</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pomenúva pole s textom, ktorý sa vytieňuje.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Tieňuj</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Po stlačení vytieňuje napísaný text.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Text, ktorý tlačidlo Tieňuj nakreslí s tieňom.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Zmení veľkosť písma.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Veľkosť písma</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Zmení farbu písma.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Text „%1“, výška %2, farba %3</source>
+        <extracomment>What the picture area shows after a press: the text, the font height in pixels and the colour&apos;s identifier, which stays untranslated.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TSpinEdit</name>
+    <message>
+        <source>Zvýšiť</source>
+        <extracomment>The size box&apos;s up arrow, which adds one to the font height.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Znížiť</source>
+        <extracomment>The size box&apos;s down arrow, which takes one from the font height.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+</TS>
