@@ -1,5 +1,6 @@
 #include "tapplication.h"
 #include "unit1.h"
+#include "windowcommandline.h"
 
 #include <QFileInfo>
 #include <QMessageBox>
@@ -54,9 +55,13 @@ int ReportStartupFailure(const std::exception &exception)
 
 int main(int argc, char *argv[])
 {
+    if (const std::optional<int> answered = AnswerHelpOrVersion(argc, argv))
+        return *answered;
     const QtMessageHandler standardHandler = qInstallMessageHandler(CannotOpenDisplay);
     TApplication Application(argc, argv);
     qInstallMessageHandler(standardHandler);
+    // Names the desktop entry, and so the icon, that the desktop shows for the window.
+    QGuiApplication::setDesktopFileName(QStringLiteral(BRULOMKA_APP_ID));
     try {
         Application.Initialize();
         Application.CreateForm(Form1);
