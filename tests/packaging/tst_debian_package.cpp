@@ -1,3 +1,4 @@
+#include "../e2e/virtualscreen.h"
 #include "../e2e/xserver.h"
 #include "toolrun.h"
 
@@ -52,57 +53,6 @@ void DieWithTheTest(QProcess &process)
     process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
 }
 
-void Stop(QProcess &process)
-{
-    if (process.state() == QProcess::NotRunning)
-        return;
-    process.kill();
-    process.waitForFinished();
-}
-
-// An X server of the test's own, on a display it picks itself, with no
-// window manager.
-class VirtualScreen
-{
-public:
-    ~VirtualScreen() { Stop(xvfb_); }
-
-    QString Start()
-    {
-        DieWithTheTest(xvfb_);
-        xvfb_.setProcessEnvironment(PlainEnvironment());
-        xvfb_.start(QStringLiteral("Xvfb"), {"-displayfd", "1", "-screen", "0", "1280x1024x24",
-                                             "-nolisten", "tcp", "-noreset"});
-        if (!xvfb_.waitForStarted())
-            return QStringLiteral("cannot start Xvfb: %1").arg(xvfb_.errorString());
-        QByteArray number;
-        QElapsedTimer clock;
-        clock.start();
-        while (!number.contains('\n')) {
-            if (xvfb_.state() != QProcess::Running || clock.elapsed() > windowTimeoutMs)
-                return QStringLiteral("Xvfb gave no display number: %1")
-                    .arg(QString::fromLocal8Bit(xvfb_.readAllStandardError()));
-            xvfb_.waitForReadyRead(pollMs);
-            number += xvfb_.readAllStandardOutput();
-        }
-        display_ = u':' + QString::fromLatin1(number.trimmed());
-        return {};
-    }
-
-    QString Display() const { return display_; }
-
-    QProcessEnvironment Environment() const
-    {
-        QProcessEnvironment environment = PlainEnvironment();
-        environment.insert(QStringLiteral("DISPLAY"), display_);
-        return environment;
-    }
-
-private:
-    QProcess xvfb_;
-    QString display_;
-};
-
 } // namespace
 
 // The package as an administrator gets it: built by CPack, installed with
@@ -118,8 +68,8 @@ private slots:
     void fileName();
     void depends_data();
     void depends();
-    void owns_data();
-    void owns();
+    void holds_data();
+    void holds();
     void installedRendererDraws_data();
     void installedRendererDraws();
     void installedWindowShows();
@@ -204,7 +154,7 @@ void TestDebianPackage::depends()
              qPrintable(depends));
 }
 
-void TestDebianPackage::owns_data()
+void TestDebianPackage::holds_data()
 {
     QTest::addColumn<QString>("path");
 
@@ -222,16 +172,19 @@ void TestDebianPackage::owns_data()
     QTest::newRow("renderer's manual") << "/usr/share/man/man1/brulomka-render.1.gz";
 }
 
-// The installed package has put each file there, and dpkg knows it for its.
-void TestDebianPackage::owns()
+// The package holds each file where the conventions put it. What dpkg
+// installs of them may be less: minimal systems leave out the manual pages.
+void TestDebianPackage::holds()
 {
     QFETCH(QString, path);
 
-    QVERIFY2(QFileInfo(path).isFile(), qPrintable(path));
-    const ToolRun search = RunTool(QStringLiteral("dpkg-query"), {"--search", path});
-    QVERIFY2(search.Succeeded(), qPrintable(search.Describe()));
-    QCOMPARE(QString::fromUtf8(search.standardOutput).trimmed(),
-             QStringLiteral("brulomka: %1").arg(path));
+    const ToolRun contents = RunTool(QStringLiteral("dpkg-deb"), {"--contents", package_});
+    QVERIFY2(contents.Succeeded(), qPrintable(contents.Describe()));
+    const QRegularExpression entry(
+        QStringLiteral("^-\\S+ root/root .* \\.%1$").arg(QRegularExpression::escape(path)),
+        QRegularExpression::MultilineOption);
+    QVERIFY2(QString::fromUtf8(contents.standardOutput).contains(entry),
+             qPrintable(path + u'\n' + QString::fromUtf8(contents.standardOutput)));
 }
 
 void TestDebianPackage::installedRendererDraws_data()
@@ -271,11 +224,12 @@ void TestDebianPackage::installedRendererDraws()
 // entry promises and with its icon, and closes as a close button closes it.
 void TestDebianPackage::installedWindowShows()
 {
-    VirtualScreen screen;
-    if (const QString problem = screen.Start(); !problem.isEmpty())
-        QFAIL(qPrintable(problem));
     const QTemporaryDir runtime;
     QVERIFY(runtime.isValid());
+    VirtualScreen screen(PlainEnvironment(), QStringLiteral("1280x1024x24"));
+    if (const QString problem = screen.Start(runtime.filePath(QStringLiteral("xvfb.log")));
+        !problem.isEmpty())
+        QFAIL(qPrintable(problem));
     QProcessEnvironment environment = screen.Environment();
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
