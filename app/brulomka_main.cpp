@@ -1,6 +1,7 @@
 #include "tapplication.h"
 #include "translation.h"
 #include "unit1.h"
+#include "windowcommandline.h"
 
 #include <QFileInfo>
 #include <QMessageBox>
@@ -55,10 +56,14 @@ int ReportStartupFailure(const std::exception &exception)
 
 int main(int argc, char *argv[])
 {
+    if (const std::optional<int> answered = AnswerHelpOrVersion(argc, argv))
+        return *answered;
     const QtMessageHandler standardHandler = qInstallMessageHandler(CannotOpenDisplay);
     TApplication Application(argc, argv);
     qInstallMessageHandler(standardHandler);
     const auto translation = InstallTranslation();
+    // Names the desktop entry, and so the icon, that the desktop shows for the window.
+    QGuiApplication::setDesktopFileName(QStringLiteral(BRULOMKA_APP_ID));
     try {
         Application.Initialize();
         Application.CreateForm(Form1);

@@ -107,7 +107,9 @@ std::optional<Failure> ReadRequest(const QStringList &arguments, Request &reques
 
     if (!parser.parse(arguments))
         return Failure{exitBadUsage, parser.errorText()};
-    if (parser.isSet(QStringLiteral("help")))
+    // Qt's options do not apply to a program without a screen, so --help-all
+    // adds none.
+    if (parser.isSet(QStringLiteral("help")) || parser.isSet(QStringLiteral("help-all")))
         parser.showHelp(exitWritten);
     if (parser.isSet(QStringLiteral("version")))
         parser.showVersion();

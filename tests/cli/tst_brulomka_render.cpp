@@ -691,6 +691,7 @@ void TestBrulomkaRender::helpAndVersion_data()
                               "--scale", "--output",    "--help",   "--version"};
     QTest::newRow("--help") << "--help" << options;
     QTest::newRow("-h") << "-h" << options;
+    QTest::newRow("--help-all") << "--help-all" << options;
     const QStringList version{QStringLiteral("brulomka-render " BRULOMKA_VERSION "\n")};
     QTest::newRow("--version") << "--version" << version;
     QTest::newRow("-v") << "-v" << version;

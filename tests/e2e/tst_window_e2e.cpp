@@ -1,3 +1,4 @@
+#include "virtualscreen.h"
 #include "xserver.h"
 
 #include <QDir>
@@ -344,54 +345,6 @@ QString Render(const Picture &picture, QImage &image)
     return {};
 }
 
-// An X server of the test's own, with no window manager.
-class VirtualScreen
-{
-public:
-    ~VirtualScreen() { Stop(xvfb_); }
-
-    QString Start()
-    {
-        DieWithTheTest(xvfb_);
-        xvfb_.setProcessEnvironment(CleanEnvironment());
-        xvfb_.setStandardErrorFile(Scratch().filePath(QStringLiteral("xvfb.log")));
-        // With -displayfd the server picks a free display itself and writes
-        // its number once it takes connections. A 1280x1024 screen at twice
-        // the density, so a window scaled for it still lies wholly on it: a
-        // screenshot leaves out what is off the screen.
-        xvfb_.start(QStringLiteral("Xvfb"), {"-displayfd", "1", "-screen", "0", "2560x2048x24",
-                                             "-nolisten", "tcp", "-noreset"});
-        if (!xvfb_.waitForStarted(toolTimeoutMs))
-            return QStringLiteral("cannot start Xvfb (scripts/install-deps installs it): %1")
-                .arg(xvfb_.errorString());
-        QByteArray number;
-        QElapsedTimer clock;
-        clock.start();
-        while (!number.contains('\n')) {
-            if (xvfb_.state() != QProcess::Running || clock.elapsed() > toolTimeoutMs)
-                return QStringLiteral("Xvfb gave no display number: %1")
-                    .arg(ReadText(Scratch().filePath(QStringLiteral("xvfb.log"))));
-            xvfb_.waitForReadyRead(100);
-            number += xvfb_.readAllStandardOutput();
-        }
-        display_ = u':' + QString::fromLatin1(number.trimmed());
-        return {};
-    }
-
-    QString Display() const { return display_; }
-
-    QProcessEnvironment Environment() const
-    {
-        QProcessEnvironment environment = CleanEnvironment();
-        environment.insert(QStringLiteral("DISPLAY"), display_);
-        return environment;
-    }
-
-private:
-    QProcess xvfb_;
-    QString display_;
-};
-
 // A running brulomka and its window, driven by real X input.
 class Window
 {
@@ -713,8 +666,10 @@ private:
 void TestWindowE2E::initTestCase()
 {
     QVERIFY2(Scratch().isValid(), qPrintable(Scratch().errorString()));
-    screen_ = std::make_unique<VirtualScreen>();
-    CHECK(screen_->Start());
+    // A 1280x1024 screen at twice the density, so a window scaled for it
+    // still lies wholly on it: a screenshot leaves out what is off the screen.
+    screen_ = std::make_unique<VirtualScreen>(CleanEnvironment(), QStringLiteral("2560x2048x24"));
+    CHECK(screen_->Start(Scratch().filePath(QStringLiteral("xvfb.log"))));
     CHECK(AddKeys(screen_->Display(), withDiacritics));
 }
 

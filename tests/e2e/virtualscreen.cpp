@@ -1,0 +1,70 @@
+#include "virtualscreen.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+
+#include <sys/prctl.h>
+
+#include <csignal>
+#include <utility>
+
+namespace {
+
+constexpr int startTimeoutMs = 30000;
+constexpr int pollMs = 100;
+
+QString ReadText(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(file.readAll()) : QString();
+}
+
+} // namespace
+
+VirtualScreen::VirtualScreen(QProcessEnvironment environment, QString size)
+    : environment_(std::move(environment)), size_(std::move(size))
+{
+}
+
+VirtualScreen::~VirtualScreen()
+{
+    if (xvfb_.state() == QProcess::NotRunning)
+        return;
+    xvfb_.terminate();
+    if (!xvfb_.waitForFinished(5000)) {
+        xvfb_.kill();
+        xvfb_.waitForFinished();
+    }
+}
+
+QString VirtualScreen::Start(const QString &log)
+{
+    xvfb_.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
+    xvfb_.setProcessEnvironment(environment_);
+    xvfb_.setStandardErrorFile(log);
+    // With -displayfd the server picks a free display itself and writes its
+    // number once it takes connections.
+    xvfb_.start(QStringLiteral("Xvfb"),
+                {"-displayfd", "1", "-screen", "0", size_, "-nolisten", "tcp", "-noreset"});
+    if (!xvfb_.waitForStarted(startTimeoutMs))
+        return QStringLiteral("cannot start Xvfb (scripts/install-deps installs it): %1")
+            .arg(xvfb_.errorString());
+    QByteArray number;
+    QElapsedTimer clock;
+    clock.start();
+    while (!number.contains('\n')) {
+        if (xvfb_.state() != QProcess::Running || clock.elapsed() > startTimeoutMs)
+            return QStringLiteral("Xvfb gave no display number: %1").arg(ReadText(log));
+        xvfb_.waitForReadyRead(pollMs);
+        number += xvfb_.readAllStandardOutput();
+    }
+    display_ = u':' + QString::fromLatin1(number.trimmed());
+    return {};
+}
+
+QProcessEnvironment VirtualScreen::Environment() const
+{
+    QProcessEnvironment environment = environment_;
+    environment.insert(QStringLiteral("DISPLAY"), display_);
+    return environment;
+}
