@@ -1,3 +1,4 @@
+#include "rawarguments.h"
 #include "rendercommand.h"
 
 #include <QGuiApplication>
@@ -19,5 +20,7 @@ int main(int argc, char *argv[])
     qInstallMessageHandler(standardHandler);
     QGuiApplication::setApplicationName(QStringLiteral("brulomka-render"));
     QGuiApplication::setApplicationVersion(QStringLiteral(BRULOMKA_VERSION));
-    return RunRenderCommand(QGuiApplication::arguments());
+    // From argv itself, after Qt took its own options out, so that bytes that
+    // are not UTF-8 are seen as such.
+    return RunRenderCommand(DecodeArguments(argc, argv));
 }

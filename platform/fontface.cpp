@@ -14,6 +14,15 @@ FontFace::FontFace(const QString &name, TFontStyles style) : name_(name), style_
     primary_ = QRawFont::fromFont(font_);
 }
 
+bool FontFace::AnyInstalled()
+{
+    // The boxes come from a stand-in that no font file backs, so it has no
+    // character map, which every face fontconfig finds for Qt has.
+    QFont font;
+    font.setStyleHint(QFont::SansSerif);
+    return !QRawFont::fromFont(font).fontTable("cmap").isEmpty();
+}
+
 double FontFace::EmPixels(int height) const
 {
     if (height == 0)
