@@ -13,6 +13,10 @@ TEdit::TEdit(QWidget *parent) : QLineEdit(parent)
 
 void TEdit::focusInEvent(QFocusEvent *event)
 {
+    // Undo goes back over this visit to the box only: Qt keeps every edit
+    // for undo for as long as the text is not replaced by the program, so in
+    // a box that is typed in again and again it would grow without end.
+    setText(text());
     QLineEdit::focusInEvent(event);
     focusedByPress_ = event->reason() == Qt::MouseFocusReason;
     if (!focusedByPress_)

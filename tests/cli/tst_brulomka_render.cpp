@@ -1,3 +1,5 @@
+#include "fontconfiguration.h"
+
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -215,27 +217,6 @@ Layout Measure(const QImage &picture)
         }
     }
     return layout;
-}
-
-// A fontconfig configuration that knows the fonts in these directories only,
-// with a cache of its own so that no other run's cache stands in for them.
-// With the system's rules, names such as Arial are matched as on the system.
-QString FontConfiguration(const QString &directory, const QStringList &fontDirectories,
-                          bool systemRules)
-{
-    QString configuration = QStringLiteral(R"(<?xml version="1.0"?>
-<!DOCTYPE fontconfig SYSTEM "fonts.dtd">
-<fontconfig>
-)");
-    for (const QString &fonts : fontDirectories)
-        configuration += QStringLiteral("  <dir>%1</dir>\n").arg(fonts);
-    if (systemRules)
-        configuration +=
-            QStringLiteral("  <include ignore_missing=\"yes\">/etc/fonts/conf.d</include>\n");
-    configuration += QStringLiteral("  <cachedir>%1</cachedir>\n</fontconfig>\n")
-                         .arg(QDir(directory).filePath(QStringLiteral("cache")));
-    const QString path = QDir(directory).filePath(QStringLiteral("fonts.conf"));
-    return QDir().mkpath(directory) && WriteFile(path, configuration.toUtf8()) ? path : QString();
 }
 
 bool IsWhite(const QByteArray &png)
@@ -807,7 +788,7 @@ void TestBrulomkaRender::fullDisk()
 // place draws the picture.
 void TestBrulomkaRender::arialUnavailable()
 {
-    const QString dejaVu = QStringLiteral("/usr/share/fonts/truetype/dejavu");
+    const QString dejaVu = DejaVuFonts;
     QVERIFY2(QDir(dejaVu).exists(), "scripts/install-deps installs the DejaVu fonts");
     const QTemporaryDir directory;
     const QString withoutArial = FontConfiguration(directory.path(), {dejaVu}, true);

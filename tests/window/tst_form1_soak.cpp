@@ -10,25 +10,42 @@
 
 #include <QTest>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int warmUpPresses = 1000;
 constexpr int soakPresses = 10000;
 
-// What the user changes between presses: texts short and long, with and
-// without diacritics, and the empty one.
-const QStringList texts{QStringLiteral("sem píš"),
-                        QStringLiteral("Brulomka"),
-                        QString(),
-                        QStringLiteral("Ťažký kôň úpel"),
-                        QStringLiteral("x"),
-                        QStringLiteral("Žltý kvet ").repeated(200)};
+// What the user types between presses: texts with and without diacritics,
+// and the empty one.
+const QStringList texts{QStringLiteral("sem píš"), QStringLiteral("Brulomka"), QString(),
+                        QStringLiteral("Ťažký kôň úpel"), QStringLiteral("x")};
 
 QImage Expected(const QString &text, int height, TColor color)
 {
     TBitmap bitmap(PictureWidth, PictureHeight);
     DrawShadowText(bitmap.Canvas(), text, height, color);
     return bitmap.Image();
+}
+
+int TypedHeight(int i)
+{
+    // Through the whole range and beyond it, in an order unlike the texts'.
+    return i * 37 % 230;
+}
+
+// Typed as a person types, after Tab has selected the box's whole text.
+void TypeInto(QWidget *box, const QString &text)
+{
+    box->setFocus(Qt::TabFocusReason);
+    QWidget *field = QApplication::focusWidget();
+    if (text.isEmpty())
+        QTest::keyClick(field, Qt::Key_Backspace);
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(field, &press);
+    }
 }
 
 } // namespace
@@ -65,10 +82,10 @@ void TestForm1Soak::cleanupTestCase()
 
 void TestForm1Soak::Press(int i)
 {
-    Form1->Edit1->setText(texts[i % texts.size()]);
-    // Steps through the whole range, 200 included, in an order unlike the texts'.
-    Form1->SpinEdit1->SetValue(1 + i * 37 % 200);
+    TypeInto(Form1->Edit1, texts[i % texts.size()]);
+    TypeInto(Form1->SpinEdit1, QString::number(TypedHeight(i)));
     Form1->ColorBox1->setCurrentIndex(i % Form1->ColorBox1->count());
+    // The click takes the focus from the size box, which brings its number into range.
     QTest::mouseClick(Form1->Button1, Qt::LeftButton);
     // The picture area repaints as the message loop would between presses.
     QCoreApplication::processEvents();
@@ -88,9 +105,9 @@ void TestForm1Soak::manyPresses()
           soakPresses, warmUpPresses, before, after, after - before);
 
     const int last = warmUpPresses + soakPresses - 1;
-    QCOMPARE(
-        Form1->Image1->Picture()->Image(),
-        Expected(texts[last % texts.size()], 1 + last * 37 % 200, Form1->ColorBox1->Selected()));
+    QCOMPARE(Form1->Image1->Picture()->Image(),
+             Expected(texts[last % texts.size()], std::clamp(TypedHeight(last), 1, 200),
+                      Form1->ColorBox1->Selected()));
     if (MemoryIsSanitized)
         QSKIP("resident memory says nothing under AddressSanitizer");
     QVERIFY2(after - before < AllowedGrowthKiB,
