@@ -752,6 +752,7 @@ private slots:
 
     void windowAtStart();
     void closingEndsTheProgram();
+    void noDisplay_data();
     void noDisplay();
     void screenshot();
 
@@ -1081,10 +1082,24 @@ void TestWindowE2E::closingEndsTheProgram()
                         window.StandardError()));
 }
 
+void TestWindowE2E::noDisplay_data()
+{
+    QTest::addColumn<QString>("display");
+
+    QTest::newRow("no DISPLAY") << QString();
+    // A display number no X server listens on.
+    QTest::newRow("DISPLAY with no server") << QStringLiteral(":4093");
+    QTest::newRow("DISPLAY that is no display name") << QStringLiteral("no display");
+}
+
 void TestWindowE2E::noDisplay()
 {
+    QFETCH(QString, display);
+
     QProcessEnvironment environment = CleanEnvironment();
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), NewRuntimeDirectory());
+    if (!display.isEmpty())
+        environment.insert(QStringLiteral("DISPLAY"), display);
     QProcess process;
     process.setProcessEnvironment(environment);
     DieWithTheTest(process);
