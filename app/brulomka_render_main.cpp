@@ -1,3 +1,4 @@
+#include "rawarguments.h"
 #include "rendercommand.h"
 
 #include <QGuiApplication>
@@ -12,12 +13,14 @@ int main(int argc, char *argv[])
 {
     // The picture needs fonts but no screen: it must draw on headless machines.
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    // What the platform says while starting, about the desktop session it
-    // does not need, would break the promise of one line on failure.
-    const QtMessageHandler standardHandler = qInstallMessageHandler(Silence);
+    // What Qt says, about the desktop session the platform does not need or
+    // about a script no installed font can shape, would break the promise of
+    // nothing on success and one line on failure.
+    qInstallMessageHandler(Silence);
     QGuiApplication application(argc, argv);
-    qInstallMessageHandler(standardHandler);
     QGuiApplication::setApplicationName(QStringLiteral("brulomka-render"));
     QGuiApplication::setApplicationVersion(QStringLiteral(BRULOMKA_VERSION));
-    return RunRenderCommand(QGuiApplication::arguments());
+    // From argv itself, after Qt took its own options out, so that bytes that
+    // are not UTF-8 are seen as such.
+    return RunRenderCommand(DecodeArguments(argc, argv));
 }

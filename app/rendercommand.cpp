@@ -2,6 +2,8 @@
 
 #include "colorargument.h"
 #include "drawshadowtext.h"
+#include "fontface.h"
+#include "rawarguments.h"
 #include "strtoint.h"
 #include "tbitmap.h"
 
@@ -12,6 +14,7 @@
 #include <QSaveFile>
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 
@@ -117,6 +120,14 @@ std::optional<Failure> ReadRequest(const QStringList &arguments, Request &reques
         return Failure{exitBadUsage,
                        QStringLiteral("unexpected argument %1; the text goes after --text")
                            .arg(parser.positionalArguments().constFirst())};
+    for (const QCommandLineOption &option :
+         {textOption, textFileOption, heightOption, colorOption, scaleOption, outputOption}) {
+        const QStringList values = parser.values(option);
+        if (std::any_of(values.begin(), values.end(), HoldsUndecodableBytes))
+            return Failure{
+                exitBadUsage,
+                QStringLiteral("--%1 is not valid UTF-8").arg(option.names().constFirst())};
+    }
     if (parser.isSet(textOption) && parser.isSet(textFileOption))
         return Failure{exitBadUsage,
                        QStringLiteral("--text and --text-file cannot be used together")};
@@ -194,6 +205,13 @@ std::optional<Failure> WritePicture(const QImage &picture, const QString &output
                            ? file.errorString()
                            : QStringLiteral("PNG encoding failed"));
     }
+    // Qt 6.4's commit drops an error that only the final flush meets, as on
+    // a disk that is full, and puts the short file in place.
+    if (!file.flush()) {
+        const QString reason = file.errorString();
+        file.cancelWriting();
+        return failure(reason);
+    }
     if (!file.commit())
         return failure(file.errorString());
     return std::nullopt;
@@ -205,6 +223,8 @@ int RunRenderCommand(const QStringList &arguments)
 {
     Request request;
     std::optional<Failure> failure = ReadRequest(arguments, request);
+    if (!failure && !FontFace::AnyInstalled())
+        failure = Failure{exitNotWritten, QStringLiteral("no font could be found")};
     if (!failure) {
         TBitmap bitmap(PictureWidth, PictureHeight, request.scale);
         DrawShadowText(bitmap.Canvas(), request.text, request.height, request.color);

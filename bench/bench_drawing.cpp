@@ -1,3 +1,4 @@
+#include "comparison.h"
 #include "drawshadowtext.h"
 #include "tbitmap.h"
 
@@ -10,68 +11,13 @@
 #include <QTextLayout>
 
 #include <algorithm>
-#include <chrono>
 #include <climits>
 #include <cstdio>
-#include <functional>
-#include <vector>
 
 namespace {
 
 constexpr int pictureWidth = 497;
 constexpr int pictureHeight = 273;
-// Enough repetitions for a steady median, few enough that a run of the whole
-// table stays within seconds.
-constexpr double budgetMicroseconds = 1'000'000;
-constexpr int minRepetitions = 15;
-constexpr int maxRepetitions = 3001;
-
-// One side of a ratio: prepare runs untimed before every timed run.
-struct Side
-{
-    std::function<void()> prepare;
-    std::function<void()> run;
-};
-
-double TimeOnce(const Side &side)
-{
-    if (side.prepare)
-        side.prepare();
-    const auto start = std::chrono::steady_clock::now();
-    side.run();
-    const auto stop = std::chrono::steady_clock::now();
-    return std::chrono::duration<double, std::micro>(stop - start).count();
-}
-
-double Median(std::vector<double> samples)
-{
-    const auto middle = samples.begin() + samples.size() / 2;
-    std::nth_element(samples.begin(), middle, samples.end());
-    return *middle;
-}
-
-struct Medians
-{
-    double a;
-    double b;
-};
-
-// The sides take turns, so that load from other users of the machine falls on
-// both alike and cancels out of the ratio.
-Medians Compare(const Side &a, const Side &b)
-{
-    // The first runs also warm caches and fonts up; they are not kept.
-    const double estimate = TimeOnce(a) + TimeOnce(b);
-    const int repetitions =
-        std::clamp(static_cast<int>(budgetMicroseconds / estimate), minRepetitions, maxRepetitions);
-    std::vector<double> timesA, timesB;
-    for (int i = 0; i < repetitions; ++i) {
-        timesA.push_back(TimeOnce(a));
-        timesB.push_back(TimeOnce(b));
-    }
-    return {Median(timesA), Median(timesB)};
-}
-
 // The font the layer resolves for DrawShadowText, so that the bare version
 // fills the very same outlines.
 QFont ReferenceFont()

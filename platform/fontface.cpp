@@ -1,5 +1,17 @@
 #include "fontface.h"
 
+namespace {
+
+// Where no installed face can draw a text, for want of any font or of one
+// that can shape its script, Qt stands in a font that no font file backs: the
+// only one with no size and no character map.
+bool IsStandIn(const QRawFont &font)
+{
+    return font.pixelSize() <= 0 && font.fontTable("cmap").isEmpty();
+}
+
+} // namespace
+
 FontFace::FontFace(const QString &name, TFontStyles style) : name_(name), style_(style)
 {
     font_.setFamily(name);
@@ -14,6 +26,13 @@ FontFace::FontFace(const QString &name, TFontStyles style) : name_(name), style_
     primary_ = QRawFont::fromFont(font_);
 }
 
+bool FontFace::AnyInstalled()
+{
+    QFont font;
+    font.setStyleHint(QFont::SansSerif);
+    return !IsStandIn(QRawFont::fromFont(font));
+}
+
 double FontFace::EmPixels(int height) const
 {
     if (height == 0)
@@ -23,23 +42,14 @@ double FontFace::EmPixels(int height) const
     return height * ReferenceSize / (Ascent() + Descent());
 }
 
-namespace {
-
-// Qt stands a font without outlines in for a script that no installed font
-// can shape; it is the only font with no size and no character map.
-bool IsMissingScriptStandIn(const QRawFont &font)
-{
-    return font.pixelSize() <= 0 && font.fontTable("cmap").isEmpty();
-}
-
-} // namespace
-
 QPainterPath FontFace::Outline(const QRawFont &font, quint32 glyph) const
 {
     // The stand-in's glyph would be traced from a bitmap as large as the
     // reference size, a quarter of a second a character, into a frame too
     // thin to see; the face's own missing-glyph box says the same at once.
-    if (IsMissingScriptStandIn(font))
+    // Only with no font at all is the face itself the stand-in; its one box
+    // glyph is then traced once and kept.
+    if (font != primary_ && IsStandIn(font))
         return Outline(primary_, 0);
     if (font != primary_)
         return font.pathForGlyph(glyph);

@@ -19,6 +19,10 @@ public:
 
     FontFace(const QString &name, TFontStyles style);
 
+    // Whether the system has a face to draw with at all. Without one Qt
+    // draws an empty box for every character, which is no picture of a text.
+    static bool AnyInstalled();
+
     bool Matches(const QString &name, TFontStyles style) const
     {
         return name == name_ && style == style_;

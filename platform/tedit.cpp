@@ -13,6 +13,13 @@ TEdit::TEdit(QWidget *parent) : QLineEdit(parent)
 
 void TEdit::focusInEvent(QFocusEvent *event)
 {
+    // Undo goes back over this visit to the box only: Qt keeps every edit
+    // for undo for as long as the text is not replaced by the program, so in
+    // a box that is typed in again and again it would grow without end.
+    // Setting the text lays it out anew, which a long one makes slow, so only
+    // when there is something to forget.
+    if (isUndoAvailable() || isRedoAvailable())
+        setText(text());
     QLineEdit::focusInEvent(event);
     focusedByPress_ = event->reason() == Qt::MouseFocusReason;
     if (!focusedByPress_)

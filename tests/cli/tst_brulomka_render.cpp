@@ -1,3 +1,5 @@
+#include "fontconfiguration.h"
+
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -84,6 +86,13 @@ public:
         return *this;
     }
 
+    // An argument of bytes as they are, UTF-8 or not, after the others.
+    Command &RawArgument(const QByteArray &bytes)
+    {
+        rawArguments_ << bytes;
+        return *this;
+    }
+
     Command &Set(const QString &name, const QString &value)
     {
         extraEnvironment_.insert(name, value);
@@ -104,12 +113,20 @@ public:
         QProcessEnvironment environment = Environment(runtimeDirectory_);
         environment.insert(extraEnvironment_);
         process.setProcessEnvironment(environment);
-        if (redirect_.isEmpty()) {
+        if (redirect_.isEmpty() && rawArguments_.isEmpty()) {
             process.start(program, arguments_);
         } else {
+            // QProcess would encode the arguments as UTF-8; the shell's printf
+            // passes any byte.
+            QString script = QStringLiteral("exec \"$0\" \"$@\"");
+            for (const QByteArray &bytes : rawArguments_) {
+                script += QStringLiteral(" \"$(printf '");
+                for (const char byte : bytes)
+                    script += QStringLiteral("\\%1").arg(uint(uchar(byte)), 3, 8, QLatin1Char('0'));
+                script += QStringLiteral("')\"");
+            }
             process.start(QStringLiteral("/bin/sh"),
-                          QStringList{QStringLiteral("-c"),
-                                      QStringLiteral("exec \"$0\" \"$@\" ") + redirect_, program} +
+                          QStringList{QStringLiteral("-c"), script + u' ' + redirect_, program} +
                               arguments_);
         }
         Result result;
@@ -132,6 +149,7 @@ private:
     QString workDir_;
     QByteArray input_;
     QString redirect_;
+    QList<QByteArray> rawArguments_;
     bool runtimeDirectory_ = true;
     QProcessEnvironment extraEnvironment_;
 };
@@ -201,6 +219,58 @@ Layout Measure(const QImage &picture)
     return layout;
 }
 
+bool IsWhite(const QByteArray &png)
+{
+    QImage picture;
+    if (!picture.loadFromData(png, "PNG"))
+        return false;
+    picture = picture.convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            if ((picture.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF)
+                return false;
+        }
+    }
+    return true;
+}
+
+// A small disk of its own, mounted for as long as this lives.
+class SmallDisk
+{
+public:
+    explicit SmallDisk(const QString &path) : path_(path)
+    {
+        mounted_ = QDir().mkpath(path) &&
+                   QProcess::execute(QStringLiteral("mount"),
+                                     {"-t", "tmpfs", "-o", "size=64k", "tmpfs", path}) == 0;
+    }
+    ~SmallDisk()
+    {
+        if (mounted_)
+            QProcess::execute(QStringLiteral("umount"), {path_});
+    }
+    SmallDisk(const SmallDisk &) = delete;
+    SmallDisk &operator=(const SmallDisk &) = delete;
+
+    bool IsMounted() const { return mounted_; }
+
+    // Takes up what room is left on it.
+    bool Fill() const
+    {
+        QFile filler(QDir(path_).filePath(QStringLiteral("filler")));
+        if (!filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+            return false;
+        const QByteArray block(4096, 'x');
+        while (filler.write(block) == block.size()) {
+        }
+        return filler.size() > 0;
+    }
+
+private:
+    QString path_;
+    bool mounted_ = false;
+};
+
 bool IsDevice(const QString &path)
 {
     struct stat status = {};
@@ -217,17 +287,25 @@ private slots:
     void initTestCase();
     void badCommandLine_data();
     void badCommandLine();
+    void undecodableArgument_data();
+    void undecodableArgument();
     void equivalentCommandLines_data();
     void equivalentCommandLines();
     void pictureSize_data();
     void pictureSize();
     void frontAndBand_data();
     void frontAndBand();
+    void scriptWithoutFontDrawsQuietly();
     void standardOutput();
     void textFile_data();
     void textFile();
     void writeFailure_data();
     void writeFailure();
+    void fullDisk_data();
+    void fullDisk();
+    void arialUnavailable();
+    void noFontAtAll_data();
+    void noFontAtAll();
     void existingOutput_data();
     void existingOutput();
     void withoutRuntimeDirectory_data();
@@ -296,6 +374,48 @@ void TestBrulomkaRender::badCommandLine()
     QVERIFY2(result.ExitedWith(2), qPrintable(Describe(result)));
     QVERIFY2(IsOneLine(result.standardError), qPrintable(Describe(result)));
     QVERIFY2(QString::fromUtf8(result.standardError).contains(named), qPrintable(Describe(result)));
+    QCOMPARE(result.standardOutput, QByteArray());
+    QCOMPARE(Entries(directory.path()), QStringList());
+}
+
+void TestBrulomkaRender::undecodableArgument_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    // The last argument, as bytes.
+    QTest::addColumn<QByteArray>("last");
+    QTest::addColumn<QString>("option");
+
+    const QStringList text{"--output", "out.png", "--text"};
+    QTest::newRow("text with a lone 0xFF") << text << QByteArray("sem \xff") << "--text";
+    QTest::newRow("text in Windows-1250") << text << QByteArray("sem p\xed\x9a") << "--text";
+    QTest::newRow("text cut inside a character") << text << QByteArray("sem p\xc3") << "--text";
+    QTest::newRow("text with an overlong slash") << text << QByteArray("\xc0\xaf") << "--text";
+    QTest::newRow("text with a surrogate") << text << QByteArray("\xed\xa0\x80") << "--text";
+    QTest::newRow("text=") << QStringList{"--output", "out.png"} << QByteArray("--text=sem \xff")
+                           << "--text";
+    QTest::newRow("text file") << QStringList{"--output", "out.png", "--text-file"}
+                               << QByteArray("t\xff.txt") << "--text-file";
+    QTest::newRow("height") << QStringList{"--output", "out.png", "--height"} << QByteArray("1\xff")
+                            << "--height";
+    QTest::newRow("color") << QStringList{"--output", "out.png", "--color"}
+                           << QByteArray("clRed\xff") << "--color";
+    QTest::newRow("output") << QStringList{"--output"} << QByteArray("out\xff.png") << "--output";
+}
+
+// Bytes that are not UTF-8 are refused, rather than drawn or used as the
+// replacement character a decoder puts in their place.
+void TestBrulomkaRender::undecodableArgument()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, last);
+    QFETCH(QString, option);
+
+    const QTemporaryDir directory;
+    const Result result = Command(arguments, directory.path()).RawArgument(last).Run();
+    QVERIFY2(result.ExitedWith(2), qPrintable(Describe(result)));
+    QVERIFY2(IsOneLine(result.standardError), qPrintable(Describe(result)));
+    QVERIFY2(QString::fromUtf8(result.standardError).contains(option + " is not valid UTF-8"),
+             qPrintable(Describe(result)));
     QCOMPARE(result.standardOutput, QByteArray());
     QCOMPARE(Entries(directory.path()), QStringList());
 }
@@ -493,6 +613,16 @@ void TestBrulomkaRender::frontAndBand()
                             .arg(front.height())));
 }
 
+void TestBrulomkaRender::scriptWithoutFontDrawsQuietly()
+{
+    // Qt warns on every shaping of a script that no installed font can shape.
+    const Result result = Render({"--text", "नमस्ते", "--height", "60", "--color", "clRed"});
+    QVERIFY2(result.Succeeded(), qPrintable(Describe(result)));
+    QImage picture;
+    QVERIFY(picture.loadFromData(result.written, "PNG"));
+    QVERIFY2(!Measure(picture).front.isEmpty(), "nothing of the text is drawn");
+}
+
 void TestBrulomkaRender::standardOutput()
 {
     const QStringList arguments{"--height", "60", "--color", "clRed"};
@@ -525,6 +655,9 @@ void TestBrulomkaRender::textFile_data()
         {"final line break", "sem p\xc3\xad\xc5\xa1\n", defaultText},
         {"final CRLF", "sem p\xc3\xad\xc5\xa1\r\n", defaultText},
         {"spaces kept", "   sem p\xc3\xad\xc5\xa1", "   " + defaultText},
+        {"genuine U+FFFD", "sem \xef\xbf\xbd", QStringLiteral("sem \uFFFD")},
+        {"tab inside", "sem\tp\xc3\xad\xc5\xa1", QStringLiteral("sem\tpíš")},
+        {"line break inside", "sem\np\xc3\xad\xc5\xa1\n", QStringLiteral("sem\npíš")},
         {"Windows-1250", "sem p\xed\x9a\r\n", QString()},
         {"lone 0xFF", "sem \xff", QString()},
         {"cut inside a character", "sem p\xc3", QString()},
@@ -624,6 +757,126 @@ void TestBrulomkaRender::writeFailure()
     QCOMPARE(Entries(directory.path()), before);
     if (setUp == u"full")
         QVERIFY2(IsDevice(setUpPath), "the device was replaced by a file");
+}
+
+void TestBrulomkaRender::fullDisk_data()
+{
+    QTest::addColumn<bool>("existing");
+
+    QTest::newRow("new file") << false;
+    QTest::newRow("existing file") << true;
+}
+
+// A disk that fills up while the picture is written, unlike a full device,
+// takes the finished file's road: nothing half-written may stay on it.
+void TestBrulomkaRender::fullDisk()
+{
+    QFETCH(bool, existing);
+
+    const QTemporaryDir directory;
+    const QString diskPath = directory.filePath(QStringLiteral("disk"));
+    const SmallDisk disk(diskPath);
+    if (!disk.IsMounted())
+        QSKIP("mounting a small disk needs root");
+    const QString target = QDir(diskPath).filePath(QStringLiteral("out.png"));
+    const QByteArray previous = "the picture of an earlier run\n";
+    if (existing)
+        QVERIFY(WriteFile(target, previous));
+    QVERIFY(disk.Fill());
+    const QStringList before = Entries(diskPath);
+
+    const Result result = Command({"--height", "60", "--output", target}, directory.path()).Run();
+    QVERIFY2(result.ExitedWith(1), qPrintable(Describe(result)));
+    QVERIFY2(IsOneLine(result.standardError), qPrintable(Describe(result)));
+    QVERIFY2(QString::fromUtf8(result.standardError).contains(target),
+             qPrintable(Describe(result)));
+    QCOMPARE(Entries(diskPath), before);
+    if (existing)
+        QCOMPARE(ReadFile(target), previous);
+}
+
+// Without Arial or a face with its metrics, the face fontconfig puts in its
+// place draws the picture.
+void TestBrulomkaRender::arialUnavailable()
+{
+    const QString dejaVu = DejaVuFonts;
+    QVERIFY2(QDir(dejaVu).exists(), "scripts/install-deps installs the DejaVu fonts");
+    const QTemporaryDir directory;
+    const QString withoutArial = FontConfiguration(directory.path(), {dejaVu}, true);
+    QVERIFY(!withoutArial.isEmpty());
+
+    QProcess match;
+    QProcessEnvironment environment = Environment(true);
+    environment.insert(QStringLiteral("FONTCONFIG_FILE"), withoutArial);
+    match.setProcessEnvironment(environment);
+    match.start(QStringLiteral("fc-match"), {"--format=%{file}", "Arial:bold"});
+    QVERIFY2(match.waitForFinished(-1) && match.exitCode() == 0,
+             "scripts/install-deps installs fontconfig's fc-match");
+    const QString substitute = QString::fromLocal8Bit(match.readAllStandardOutput());
+    QVERIFY2(substitute.startsWith(dejaVu + u'/'), qPrintable(substitute));
+
+    // The substitute alone, so that the picture can be drawn in nothing else.
+    const QString alone = directory.filePath(QStringLiteral("alone"));
+    QVERIFY(QDir().mkpath(alone + QStringLiteral("/fonts")));
+    QVERIFY(QFile::link(substitute, alone + QStringLiteral("/fonts/substitute.ttf")));
+    const QString onlySubstitute =
+        FontConfiguration(alone, {alone + QStringLiteral("/fonts")}, true);
+    QVERIFY(!onlySubstitute.isEmpty());
+
+    const QStringList arguments = WithOutput({"--height", "60"});
+    const Result drawn =
+        Command(arguments, directory.path()).Set("FONTCONFIG_FILE", withoutArial).Run();
+    QVERIFY2(drawn.Succeeded(), qPrintable(Describe(drawn)));
+    const QByteArray picture = ReadFile(directory.filePath(QStringLiteral("out.png")));
+    QVERIFY(!picture.isEmpty());
+    QVERIFY2(!IsWhite(picture), "nothing was drawn");
+
+    const Result inSubstitute =
+        Command(arguments, alone).Set("FONTCONFIG_FILE", onlySubstitute).Run();
+    QVERIFY2(inSubstitute.Succeeded(), qPrintable(Describe(inSubstitute)));
+    QVERIFY2(ReadFile(QDir(alone).filePath(QStringLiteral("out.png"))) == picture,
+             qPrintable(QStringLiteral("not drawn in %1").arg(substitute)));
+    // Else the check above could not tell the substitute from Arial.
+    const Result inArial = Render({"--height", "60"});
+    QVERIFY2(inArial.Succeeded(), qPrintable(Describe(inArial)));
+    QVERIFY(inArial.written != picture);
+}
+
+void TestBrulomkaRender::noFontAtAll_data()
+{
+    QTest::addColumn<QString>("output");
+    QTest::addColumn<bool>("existing");
+
+    QTest::newRow("new file") << "out.png" << false;
+    QTest::newRow("existing file") << "out.png" << true;
+    QTest::newRow("standard output") << "-" << false;
+}
+
+void TestBrulomkaRender::noFontAtAll()
+{
+    QFETCH(QString, output);
+    QFETCH(bool, existing);
+
+    const QTemporaryDir directory;
+    const QString fontless =
+        FontConfiguration(directory.filePath(QStringLiteral("fontless")), {}, false);
+    QVERIFY(QDir().mkpath(directory.filePath(QStringLiteral("work"))));
+    const QString work = directory.filePath(QStringLiteral("work"));
+    const QByteArray previous = "the picture of an earlier run\n";
+    if (existing)
+        QVERIFY(WriteFile(QDir(work).filePath(output), previous));
+    const QStringList before = Entries(work);
+
+    const Result result = Command({"--height", "60", "--output", output}, work)
+                              .Set("FONTCONFIG_FILE", fontless)
+                              .Run();
+    QVERIFY2(result.ExitedWith(1), qPrintable(Describe(result)));
+    QVERIFY2(IsOneLine(result.standardError), qPrintable(Describe(result)));
+    QVERIFY2(result.standardError.contains("no font could be found"), qPrintable(Describe(result)));
+    QCOMPARE(result.standardOutput, QByteArray());
+    QCOMPARE(Entries(work), before);
+    if (existing)
+        QCOMPARE(ReadFile(QDir(work).filePath(output)), previous);
 }
 
 void TestBrulomkaRender::existingOutput_data()

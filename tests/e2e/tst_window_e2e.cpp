@@ -1,3 +1,5 @@
+#include "fontconfiguration.h"
+#include "residentmemory.h"
 #include "virtualscreen.h"
 #include "xserver.h"
 
@@ -15,6 +17,7 @@
 #include <sys/prctl.h>
 
 #include <algorithm>
+#include <climits>
 #include <csignal>
 #include <memory>
 #include <optional>
@@ -64,14 +67,22 @@ struct Picture
     // Drawn at scale 1 and blown up to the scale, as a program that ignored
     // the screen's density would show it.
     bool enlarged = false;
+    // The fontconfig configuration both programs draw with; empty for the system's.
+    QString fonts{};
 };
 
 QString Describe(const Picture &picture)
 {
-    QString description = QStringLiteral("\"%1\", height %2, %3")
-                              .arg(picture.text)
-                              .arg(picture.height)
-                              .arg(picture.color);
+    // A long text by its start and length, so that a message stays readable.
+    constexpr qsizetype shown = 40;
+    const QString text = picture.text.size() <= shown ? picture.text
+                                                      : QStringLiteral("%1… (%2 characters)")
+                                                            .arg(picture.text.left(shown))
+                                                            .arg(picture.text.size());
+    QString description =
+        QStringLiteral("\"%1\", height %2, %3").arg(text).arg(picture.height).arg(picture.color);
+    if (!picture.fonts.isEmpty())
+        description += QStringLiteral(", with the fonts of %1").arg(picture.fonts);
     if (picture.enlarged)
         description += QStringLiteral(", drawn at scale 1 and enlarged to %1").arg(picture.scale);
     else if (picture.scale != 1)
@@ -169,7 +180,7 @@ struct Outcome
 };
 
 Outcome Run(const QString &tool, const QStringList &arguments,
-            const QProcessEnvironment &environment)
+            const QProcessEnvironment &environment, const QByteArray &input = {})
 {
     const QString command = (QStringList{tool} + arguments).join(u' ');
     QProcess process;
@@ -182,6 +193,7 @@ Outcome Run(const QString &tool, const QStringList &arguments,
                             .arg(command, process.errorString());
         return outcome;
     }
+    process.write(input);
     process.closeWriteChannel();
     if (!process.waitForFinished(toolTimeoutMs)) {
         process.kill();
@@ -311,7 +323,7 @@ QString NewRuntimeDirectory()
 QString Render(const Picture &picture, QImage &image)
 {
     static QHash<QString, QImage> drawn;
-    const QString key = Describe(picture);
+    const QString key = Describe(picture) + u'\n' + picture.text;
     if (const auto found = drawn.constFind(key); found != drawn.constEnd()) {
         image = *found;
         return {};
@@ -330,17 +342,22 @@ QString Render(const Picture &picture, QImage &image)
     }
     QProcessEnvironment environment = CleanEnvironment();
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), NewRuntimeDirectory());
-    QStringList arguments{"--text",  picture.text,  "--height", QString::number(picture.height),
-                          "--color", picture.color, "--output", "-"};
+    if (!picture.fonts.isEmpty())
+        environment.insert(QStringLiteral("FONTCONFIG_FILE"), picture.fonts);
+    // From standard input, which takes a text of any length and any character;
+    // the final line break is not part of it.
+    QStringList arguments{"--text-file", "-",           "--height", QString::number(picture.height),
+                          "--color",     picture.color, "--output", "-"};
     // Left out at 1, so those pictures show the renderer's own default.
     if (picture.scale != 1)
         arguments << "--scale" << QString::number(picture.scale);
-    const Outcome outcome = Run(renderProgram, arguments, environment);
+    const Outcome outcome =
+        Run(renderProgram, arguments, environment, (picture.text + u'\n').toUtf8());
     if (!outcome.error.isEmpty())
         return outcome.error;
     image = QImage::fromData(outcome.output, "PNG");
     if (image.isNull())
-        return QStringLiteral("brulomka-render wrote no PNG for %1").arg(key);
+        return QStringLiteral("brulomka-render wrote no PNG for %1").arg(Describe(picture));
     drawn.insert(key, image);
     return {};
 }
@@ -358,6 +375,9 @@ public:
             Stop(*clipboard_);
     }
 
+    // For the next Open, on top of the screen's environment.
+    void Set(const QString &name, const QString &value) { extraEnvironment_.insert(name, value); }
+
     // A scale other than 1 stands for a dense screen, as Qt's own factor gives
     // one. Locale variables such as LANG=en_US.UTF-8 take the place of the C locale.
     QString Open(double scale = 1, const QStringList &locale = {})
@@ -367,6 +387,7 @@ public:
         if (runtime_.isEmpty())
             return QStringLiteral("cannot make a runtime directory");
         QProcessEnvironment environment = screen_.Environment();
+        environment.insert(extraEnvironment_);
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         environment.insert(QStringLiteral("QT_FONT_DPI"), QStringLiteral("96"));
         environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime_);
@@ -605,6 +626,46 @@ public:
         }
     }
 
+    // The expected picture, which a backlog of input may take long to reach,
+    // or whatever the picture shows at the deadline.
+    QString WaitUntilShown(const QImage &expected, int deadlineMs, QImage &seen) const
+    {
+        QElapsedTimer clock;
+        clock.start();
+        for (;;) {
+            if (QString problem = GrabPicture(seen); !problem.isEmpty())
+                return problem;
+            if (Same(seen, expected) || clock.elapsed() > deadlineMs)
+                return {};
+            QThread::msleep(pollMs);
+        }
+    }
+
+    // Copies the focused box's whole text to the clipboard with the keys a
+    // person uses, and reads it from there.
+    QString CopyOut(QString &copied)
+    {
+        // With the clipboard left with no owner, what is read after the keys
+        // can only be what the program put there.
+        if (clipboard_)
+            Stop(*clipboard_);
+        if (QString problem = Keys(QStringLiteral("ctrl+a ctrl+c")); !problem.isEmpty())
+            return problem;
+        QElapsedTimer clock;
+        clock.start();
+        for (;;) {
+            const Outcome outcome = Run(QStringLiteral("xclip"),
+                                        {"-out", "-selection", "clipboard"}, screen_.Environment());
+            if (outcome.error.isEmpty()) {
+                copied = QString::fromUtf8(outcome.output);
+                return {};
+            }
+            if (clock.elapsed() > pictureDeadlineMs)
+                return QStringLiteral("nothing came to the clipboard: %1").arg(outcome.error);
+            QThread::msleep(pollMs);
+        }
+    }
+
     QImage WhitePicture() const
     {
         QImage white(DevicePictureArea().size(), QImage::Format_RGB32);
@@ -617,6 +678,7 @@ private:
     QProcess program_;
     std::unique_ptr<QProcess> clipboard_;
     QString runtime_;
+    QProcessEnvironment extraEnvironment_;
     QString id_;
     double scale_ = 1;
 };
@@ -650,8 +712,18 @@ private slots:
     void languageFollowsTheLocale_data();
     void languageFollowsTheLocale();
     void closingEndsTheProgram();
+    void noDisplay_data();
     void noDisplay();
     void screenshot();
+
+    void soak();
+    void longPaste();
+    void pastedControlCharacters_data();
+    void pastedControlCharacters();
+    void sizeBoxEdges_data();
+    void sizeBoxEdges() { Perform(); }
+    void arialUnavailable();
+    void noFontAtAll();
 
 private:
     void Perform();
@@ -1026,10 +1098,24 @@ void TestWindowE2E::closingEndsTheProgram()
                         window.StandardError()));
 }
 
+void TestWindowE2E::noDisplay_data()
+{
+    QTest::addColumn<QString>("display");
+
+    QTest::newRow("no DISPLAY") << QString();
+    // A display number no X server listens on.
+    QTest::newRow("DISPLAY with no server") << QStringLiteral(":4093");
+    QTest::newRow("DISPLAY that is no display name") << QStringLiteral("no display");
+}
+
 void TestWindowE2E::noDisplay()
 {
+    QFETCH(QString, display);
+
     QProcessEnvironment environment = CleanEnvironment();
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), NewRuntimeDirectory());
+    if (!display.isEmpty())
+        environment.insert(QStringLiteral("DISPLAY"), display);
     QProcess process;
     process.setProcessEnvironment(environment);
     DieWithTheTest(process);
@@ -1066,6 +1152,261 @@ void TestWindowE2E::screenshot()
     const QString path = QDir(ArtifactDirectory()).filePath(QStringLiteral("window.png"));
     QVERIFY2(image.save(path), qPrintable(path));
     qInfo("the window is in %s", qPrintable(path));
+}
+
+namespace {
+
+// What the user does before one press of the soak, and what it then draws.
+struct SoakPress
+{
+    // xdotool key names. The soak types by naming keys: xdotool's type takes
+    // every argument after it as text, so it cannot be followed by more.
+    QStringList keys;
+    Picture expected;
+};
+
+// The key names of plain letters and digits are the characters themselves.
+QStringList KeysOf(const QString &text)
+{
+    QStringList keys;
+    for (const QChar c : text)
+        keys << QString(c);
+    return keys;
+}
+
+// Press number i of the soak, from a window whose focus is on the button and
+// whose colour box is at entry colourIndex, which it moves.
+SoakPress SoakStep(int i, int &colourIndex)
+{
+    // The colour box's first entries, which Down and Up walk through.
+    static const QStringList colours{"clBlack", "clMaroon", "clGreen", "clOlive", "clNavy"};
+    static const QStringList words{"Brulomka", "sem", "Tienuj", "x", "kon", "Zltucky"};
+    static const QStringList pressKeys{"space", "Return", "t", "alt+t"};
+
+    SoakPress press;
+    // Tab selects the whole text of the box it enters, which typing replaces.
+    const QString text = i % 11 == 0 ? QString() : words[i % words.size()] + QString::number(i);
+    press.keys << QStringLiteral("Tab");
+    press.keys << (text.isEmpty() ? QStringList{QStringLiteral("BackSpace")} : KeysOf(text));
+    // 0 and the numbers above 200 are brought into range when Tab leaves the box.
+    const int typedHeight = i * 37 % 230;
+    press.keys << QStringLiteral("Tab") << KeysOf(QString::number(typedHeight));
+    const bool down = i % 6 < 3;
+    colourIndex += down ? 1 : -1;
+    press.keys << QStringLiteral("Tab") << (down ? QStringLiteral("Down") : QStringLiteral("Up"))
+               << QStringLiteral("Tab") << pressKeys[i % pressKeys.size()];
+    press.expected = {
+        .text = text, .height = std::clamp(typedHeight, 1, 200), .color = colours[colourIndex]};
+    return press;
+}
+
+} // namespace
+
+// Thousands of presses by real keys in one window, the text, the height and
+// the colour changed before each, after some to warm up: no crash, and the
+// memory it holds stays put.
+void TestWindowE2E::soak()
+{
+    constexpr int warmUpPresses = 200;
+    constexpr int soakPresses = 2000;
+    constexpr int pressesPerCommand = 100;
+    // The keys come much faster than a person types; a slow build may take
+    // long to work through them.
+    constexpr int backlogDeadlineMs = 180000;
+
+    Window window(*screen_);
+    CHECK(window.Open());
+    const qint64 pid = window.Process().processId();
+    int colourIndex = 1;
+    qint64 before = 0;
+    for (int first = 0; first < warmUpPresses + soakPresses; first += pressesPerCommand) {
+        QStringList command{"key", "--delay", "0"};
+        Picture last;
+        for (int i = first; i < first + pressesPerCommand; ++i) {
+            const SoakPress press = SoakStep(i, colourIndex);
+            command << press.keys;
+            last = press.expected;
+        }
+        CHECK(window.Xdo(command));
+        QImage expected;
+        CHECK(Render(last, expected));
+        QImage seen;
+        CHECK(window.WaitUntilShown(expected, backlogDeadlineMs, seen));
+        if (!Same(seen, expected))
+            QFAIL(qPrintable(QStringLiteral("after press %1: %2 pixels differ from %3%4; saved %5")
+                                 .arg(first + pressesPerCommand)
+                                 .arg(DifferingPixels(seen, expected))
+                                 .arg(Describe(last), window.Whereabouts(),
+                                      SaveMismatch(QStringLiteral("soak"), seen, expected))));
+        if (first + pressesPerCommand == warmUpPresses)
+            before = ResidentKiB(pid);
+    }
+    const qint64 after = ResidentKiB(pid);
+    QVERIFY(before > 0 && after > 0);
+    qInfo("%d presses by keys after %d to warm up: resident %lld kB before, %lld kB after, growth "
+          "%lld kB",
+          soakPresses, warmUpPresses, before, after, after - before);
+    if (MemoryIsSanitized)
+        QSKIP("resident memory says nothing under AddressSanitizer");
+    QVERIFY2(after - before < AllowedGrowthKiB,
+             qPrintable(QStringLiteral("resident memory grew by %1 kB").arg(after - before)));
+}
+
+// A pasted text of a million characters is kept whole, drawn, and the window
+// goes on drawing.
+void TestWindowE2E::longPaste()
+{
+    QString text;
+    while (text.size() < 1'000'000)
+        text += QStringLiteral("sem píš ");
+    text.truncate(1'000'000);
+    Window window(*screen_);
+    CHECK(window.Open());
+    Perform(window, Script{Keys(QStringLiteral("Tab Tab")), Type(QStringLiteral("40")),
+                           Keys(QStringLiteral("shift+Tab")), Paste(text),
+                           PressAndSee(Press::AltT, {.text = text, .height = 40},
+                                       Picture{.text = QStringLiteral("sem píš"), .height = 40})});
+    if (QTest::currentTestFailed())
+        return;
+    // The picture shows only the text's start; the clipboard all of it.
+    QString copied;
+    CHECK(window.CopyOut(copied));
+    QCOMPARE(copied.size(), text.size());
+    QVERIFY(copied == text);
+    Perform(window,
+            Script{Keys(QStringLiteral("Tab Tab")), Type(QStringLiteral("clr")),
+                   PressAndSee(Press::AltT, {.text = text, .height = 40, .color = "clRed"})});
+}
+
+void TestWindowE2E::pastedControlCharacters_data()
+{
+    QTest::addColumn<QString>("pasted");
+    // What a box that kept only part of it would draw; null where that part
+    // would look the same.
+    QTest::addColumn<QString>("part");
+
+    QTest::newRow("line break") << QStringLiteral("sem\npíš") << QStringLiteral("sem");
+    QTest::newRow("CR LF") << QStringLiteral("sem\r\npíš") << QStringLiteral("sem");
+    QTest::newRow("final line break") << QStringLiteral("sem píš\n") << QString();
+    QTest::newRow("tab") << QStringLiteral("sem\tpíš") << QStringLiteral("sem");
+    QTest::newRow("NUL") << QStringLiteral("sem") + QChar(0) + QStringLiteral("píš")
+                         << QStringLiteral("sem");
+}
+
+// A paste is taken as it is, line breaks and control characters included,
+// and drawn as brulomka-render draws the same text.
+void TestWindowE2E::pastedControlCharacters()
+{
+    QFETCH(QString, pasted);
+    QFETCH(QString, part);
+
+    std::optional<Picture> instead;
+    if (!part.isNull())
+        instead = Picture{.text = part, .height = 40};
+    Window window(*screen_);
+    CHECK(window.Open());
+    // Tall enough for every character to show; Tab back to the text box
+    // selects its text, which the paste replaces.
+    Perform(window, Script{Keys(QStringLiteral("Tab Tab")), Type(QStringLiteral("40")),
+                           Keys(QStringLiteral("shift+Tab")), Paste(pasted),
+                           PressAndSee(Press::AltT, {.text = pasted, .height = 40}, instead)});
+    if (QTest::currentTestFailed())
+        return;
+    QString copied;
+    CHECK(window.CopyOut(copied));
+    QCOMPARE(copied, pasted);
+}
+
+void TestWindowE2E::sizeBoxEdges_data()
+{
+    QTest::addColumn<Script>("script");
+
+    // A tall first picture, so that a press that draws nothing inside the
+    // picture area still shows; Alt+T leaves the focus in the size box and
+    // Ctrl+A selects its text for the next paste or typing to replace.
+    const Script start{Keys(QStringLiteral("Tab Tab")), Type(QStringLiteral("60")),
+                       PressAndSee(Press::AltT, {.height = 60}), Keys(QStringLiteral("ctrl+a"))};
+    const struct
+    {
+        const char *name;
+        bool paste;
+        const char *text;
+        Press press;
+        int height;
+        // A likely misreading, or the height itself where none would show.
+        int instead;
+    } rows[] = {
+        // Alt+T reads the text as it stands.
+        {"pasted -2147483648, Alt+T", true, "-2147483648", Press::AltT, INT_MIN, 1},
+        {"pasted 2147483648, Alt+T", true, "2147483648", Press::AltT, 1, INT_MIN},
+        {"pasted $FFFFFFFF, Alt+T", true, "$FFFFFFFF", Press::AltT, -1, 1},
+        {"pasted 0x100000000, Alt+T", true, "0x100000000", Press::AltT, 1, 0},
+        {"pasted +$1, Alt+T", true, "+$1", Press::AltT, 1, 1},
+        {"pasted \" 12\", Alt+T", true, " 12", Press::AltT, 12, 1},
+        {"pasted \"12 \", Alt+T", true, "12 ", Press::AltT, 1, 12},
+        // A click takes the focus away first, which brings a number into range.
+        {"pasted -2147483648, click", true, "-2147483648", Press::Click, 1, INT_MIN},
+        {"pasted $FFFFFFFF, click", true, "$FFFFFFFF", Press::Click, 1, -1},
+        {"pasted 2147483648, click", true, "2147483648", Press::Click, 1, 200},
+        {"pasted \" 12\", click", true, " 12", Press::Click, 12, 1},
+        // Typing drops what is not a digit, a sign or the decimal separator.
+        {"typed -2147483648, Alt+T", false, "-2147483648", Press::AltT, INT_MIN, 1},
+        {"typed 2147483648, Alt+T", false, "2147483648", Press::AltT, 1, INT_MIN},
+        {"typed 0x100000000, Alt+T", false, "0x100000000", Press::AltT, 100000000, 1},
+        {"typed +$1, Alt+T", false, "+$1", Press::AltT, 1, 1},
+        {"typed \" 12\", Alt+T", false, " 12", Press::AltT, 12, 1},
+        {"typed \"12 \", Alt+T", false, "12 ", Press::AltT, 12, 1},
+    };
+    for (const auto &row : rows) {
+        const QString text = QString::fromLatin1(row.text);
+        std::optional<Picture> instead;
+        if (row.instead != row.height)
+            instead = Picture{.height = row.instead};
+        QTest::newRow(row.name) << start + Script{row.paste ? Paste(text) : Type(text),
+                                                  PressAndSee(row.press, {.height = row.height},
+                                                              instead)};
+    }
+}
+
+// Without Arial or a face with its metrics, the window starts and draws in
+// the face fontconfig puts in its place, as brulomka-render does.
+void TestWindowE2E::arialUnavailable()
+{
+    QVERIFY2(QDir(DejaVuFonts).exists(), "scripts/install-deps installs the DejaVu fonts");
+    const QString fonts =
+        FontConfiguration(Scratch().filePath(QStringLiteral("without-arial")), {DejaVuFonts}, true);
+    QVERIFY(!fonts.isEmpty());
+    Window window(*screen_);
+    window.Set(QStringLiteral("FONTCONFIG_FILE"), fonts);
+    CHECK(window.Open());
+    Perform(window, Script{Keys(QStringLiteral("Tab Tab")), Type(QStringLiteral("60")),
+                           PressAndSee(Press::AltT, {.height = 60, .fonts = fonts},
+                                       Picture{.height = 60})});
+}
+
+// With no font at all the window still starts, takes presses and closes.
+void TestWindowE2E::noFontAtAll()
+{
+    const QString fonts =
+        FontConfiguration(Scratch().filePath(QStringLiteral("fontless")), {}, false);
+    QVERIFY(!fonts.isEmpty());
+    Window window(*screen_);
+    window.Set(QStringLiteral("FONTCONFIG_FILE"), fonts);
+    CHECK(window.Open());
+    QImage before;
+    CHECK(window.GrabPicture(before));
+    CHECK(window.Keys(QStringLiteral("Tab Tab")));
+    CHECK(window.Type(QStringLiteral("60")));
+    CHECK(window.Keys(QStringLiteral("alt+t")));
+    QImage seen;
+    CHECK(window.WaitForPicture(before, before, seen));
+    seen.save(ArtifactPath(QStringLiteral("picture")));
+    CHECK(SendDeleteWindow(screen_->Display(), window.Id().toULong()));
+    QProcess &process = window.Process();
+    QVERIFY2(process.waitForFinished(toolTimeoutMs), "the program is still running");
+    QVERIFY2(process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0,
+             qPrintable(QStringLiteral("exit code %1").arg(process.exitCode()) +
+                        window.StandardError()));
 }
 
 QTEST_GUILESS_MAIN(TestWindowE2E)

@@ -12,6 +12,7 @@ private slots:
     void pastedTextIsKeptWhole();
     void focusSelectsAllButByALeftPress_data();
     void focusSelectsAllButByALeftPress();
+    void undoCoversTheVisitToTheBox();
 };
 
 void TestTEdit::pastedTextIsKeptWhole()
@@ -23,6 +24,28 @@ void TestTEdit::pastedTextIsKeptWhole()
     edit.setFocus();
     QTest::keyClick(&edit, Qt::Key_V, Qt::ControlModifier);
     QCOMPARE(edit.Text().size(), text.size());
+}
+
+// Qt would keep every edit ever typed for undo, and a box that is typed in
+// again and again would take ever more memory.
+void TestTEdit::undoCoversTheVisitToTheBox()
+{
+    QWidget window;
+    auto *edit = new TEdit(&window);
+    auto *other = new TEdit(&window);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    edit->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(edit, QStringLiteral("ab"));
+    QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(edit->Text(), QString());
+    QTest::keyClicks(edit, QStringLiteral("ab"));
+
+    other->setFocus(Qt::TabFocusReason);
+    edit->setFocus(Qt::TabFocusReason);
+    QVERIFY(!edit->isUndoAvailable());
+    QCOMPARE(edit->Text(), QStringLiteral("ab"));
+    QCOMPARE(edit->selectedText(), QStringLiteral("ab"));
 }
 
 void TestTEdit::focusSelectsAllButByALeftPress_data()
