@@ -19,10 +19,9 @@ std::optional<int> AnswerHelpOrVersion(int argc, char *argv[])
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
-    // The toolkit's options, which the window takes, are unknown here.
+    // The toolkit's options are the window's business: unknown here, and
+    // none for --help-all to add.
     parser.parse(arguments);
-    // The toolkit's options are the window's business, so --help-all has
-    // none to add here.
     const bool help = parser.isSet(helpOption) || parser.isSet(QStringLiteral("help-all"));
     if (!help && !parser.isSet(versionOption))
         return std::nullopt;

@@ -49,10 +49,8 @@ QPainterPath FontFace::Outline(const QRawFont &font, quint32 glyph) const
     // thin to see; the face's own missing-glyph box says the same at once.
     // Only with no font at all is the face itself the stand-in; its one box
     // glyph is then traced once and kept.
-    if (font != primary_ && IsStandIn(font))
-        return Outline(primary_, 0);
     if (font != primary_)
-        return font.pathForGlyph(glyph);
+        return IsStandIn(font) ? Outline(primary_, 0) : font.pathForGlyph(glyph);
     auto cached = outlines_.constFind(glyph);
     if (cached == outlines_.constEnd())
         cached = outlines_.insert(glyph, font.pathForGlyph(glyph));

@@ -1,3 +1,5 @@
+#include "childprocess.h"
+
 #include <QProcess>
 #include <QTest>
 
@@ -16,12 +18,8 @@ struct Result
 // help2man, a package build or an ssh session starts it.
 Result RunWithoutDisplay(const QStringList &arguments)
 {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char *name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR"})
-        environment.remove(QString::fromLatin1(name));
-    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
     QProcess process;
-    process.setProcessEnvironment(environment);
+    process.setProcessEnvironment(CleanEnvironment());
     process.start(program, arguments);
     process.closeWriteChannel();
     Result result;

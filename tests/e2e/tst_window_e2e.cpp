@@ -1,3 +1,4 @@
+#include "childprocess.h"
 #include "fontconfiguration.h"
 #include "residentmemory.h"
 #include "virtualscreen.h"
@@ -14,11 +15,8 @@
 #include <QTest>
 #include <QThread>
 
-#include <sys/prctl.h>
-
 #include <algorithm>
 #include <climits>
-#include <csignal>
 #include <memory>
 #include <optional>
 
@@ -152,26 +150,6 @@ Q_DECLARE_METATYPE(Script)
 
 namespace {
 
-// A test killed by CTest's timeout or by a crash must leave no X server or
-// program behind.
-void DieWithTheTest(QProcess &process)
-{
-    process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
-}
-
-// The caller's desktop, platform, scaling and locale must not reach the programs.
-QProcessEnvironment CleanEnvironment()
-{
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char *name :
-         {"DISPLAY", "WAYLAND_DISPLAY", "XAUTHORITY", "XDG_RUNTIME_DIR", "QT_QPA_PLATFORM",
-          "QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS", "QT_AUTO_SCREEN_SCALE_FACTOR",
-          "QT_ENABLE_HIGHDPI_SCALING", "QT_FONT_DPI", "QT_STYLE_OVERRIDE", "LANG", "LANGUAGE"})
-        environment.remove(QString::fromLatin1(name));
-    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
-    return environment;
-}
-
 struct Outcome
 {
     // Empty when the tool ran and exited 0.
@@ -219,12 +197,6 @@ void Stop(QProcess &process)
         process.kill();
         process.waitForFinished();
     }
-}
-
-QString ReadText(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(file.readAll()) : QString();
 }
 
 // Only the colour counts: PNG readers differ in the alpha they give an opaque picture.

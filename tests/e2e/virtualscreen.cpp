@@ -1,23 +1,15 @@
 #include "virtualscreen.h"
 
+#include "childprocess.h"
+
 #include <QElapsedTimer>
-#include <QFile>
 
-#include <sys/prctl.h>
-
-#include <csignal>
 #include <utility>
 
 namespace {
 
 constexpr int startTimeoutMs = 30000;
 constexpr int pollMs = 100;
-
-QString ReadText(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(file.readAll()) : QString();
-}
 
 } // namespace
 
@@ -39,7 +31,7 @@ VirtualScreen::~VirtualScreen()
 
 QString VirtualScreen::Start(const QString &log)
 {
-    xvfb_.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
+    DieWithTheTest(xvfb_);
     xvfb_.setProcessEnvironment(environment_);
     xvfb_.setStandardErrorFile(log);
     // With -displayfd the server picks a free display itself and writes its

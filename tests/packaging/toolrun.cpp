@@ -2,10 +2,6 @@
 
 #include <QProcess>
 
-#include <sys/prctl.h>
-
-#include <csignal>
-
 namespace {
 
 // Long enough for cpack or apt-get on a busy machine; CTest's timeout is the
@@ -27,16 +23,6 @@ QString ToolRun::Describe() const
              QString::fromLocal8Bit(standardError).trimmed());
 }
 
-QProcessEnvironment PlainEnvironment()
-{
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "XAUTHORITY", "XDG_RUNTIME_DIR",
-                             "QT_QPA_PLATFORM", "QT_SCALE_FACTOR", "LANG", "LANGUAGE"})
-        environment.remove(QString::fromLatin1(name));
-    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
-    return environment;
-}
-
 ToolRun RunTool(const QString &program, const QStringList &arguments,
                 const QProcessEnvironment &environment)
 {
@@ -44,8 +30,7 @@ ToolRun RunTool(const QString &program, const QStringList &arguments,
     run.command = (QStringList{program} + arguments).join(u' ');
     QProcess process;
     process.setProcessEnvironment(environment);
-    // A test killed by CTest's timeout leaves no tool behind.
-    process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
+    DieWithTheTest(process);
     process.start(program, arguments);
     run.started = process.waitForStarted();
     if (!run.started)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "childprocess.h"
+
 #include <QByteArray>
 #include <QProcessEnvironment>
 #include <QString>
@@ -20,9 +22,5 @@ struct ToolRun
     QString Describe() const;
 };
 
-// The caller's environment without its desktop, platform or locale, so that
-// a tool sees what it sees on a fresh machine.
-QProcessEnvironment PlainEnvironment();
-
 ToolRun RunTool(const QString &program, const QStringList &arguments,
-                const QProcessEnvironment &environment = PlainEnvironment());
+                const QProcessEnvironment &environment = CleanEnvironment());

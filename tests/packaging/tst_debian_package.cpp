@@ -13,10 +13,8 @@
 #include <QTest>
 #include <QThread>
 
-#include <sys/prctl.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <memory>
 
 namespace {
@@ -29,7 +27,7 @@ constexpr int pollMs = 100;
 // apt-get and dpkg as an administrator runs them, waiting for another's lock.
 QProcessEnvironment AptEnvironment()
 {
-    QProcessEnvironment environment = PlainEnvironment();
+    QProcessEnvironment environment = CleanEnvironment();
     environment.insert(QStringLiteral("DEBIAN_FRONTEND"), QStringLiteral("noninteractive"));
     return environment;
 }
@@ -46,11 +44,6 @@ bool AllWhite(const QImage &image)
         }
     }
     return true;
-}
-
-void DieWithTheTest(QProcess &process)
-{
-    process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
 }
 
 } // namespace
@@ -226,7 +219,7 @@ void TestDebianPackage::installedWindowShows()
 {
     const QTemporaryDir runtime;
     QVERIFY(runtime.isValid());
-    VirtualScreen screen(PlainEnvironment(), QStringLiteral("1280x1024x24"));
+    VirtualScreen screen(CleanEnvironment(), QStringLiteral("1280x1024x24"));
     if (const QString problem = screen.Start(runtime.filePath(QStringLiteral("xvfb.log")));
         !problem.isEmpty())
         QFAIL(qPrintable(problem));

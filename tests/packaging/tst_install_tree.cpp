@@ -220,7 +220,7 @@ void TestInstallTree::manualPages()
     QVERIFY2(whatis.standardOutput.contains(": \"" + program.toUtf8() + " - "),
              qPrintable(whatis.Describe()));
 
-    QProcessEnvironment environment = PlainEnvironment();
+    QProcessEnvironment environment = CleanEnvironment();
     environment.insert(QStringLiteral("MANWIDTH"), QStringLiteral("80"));
     environment.insert(QStringLiteral("MAN_KEEP_FORMATTING"), QString());
     const ToolRun man =
