@@ -289,7 +289,7 @@ void TestTCanvas::hugeHeightsDrawTheFaceOutline()
 {
     QFETCH(int, height);
 
-    const FontFace face(QStringLiteral("Arial"), fsBold);
+    const FontFace face(QStringLiteral("Arial"), QFont::Bold, false);
     const QRawFont font = QRawFont::fromFont(face.Font());
     const QPainterPath outline =
         font.pathForGlyph(font.glyphIndexesForString(QStringLiteral("O"))[0]);

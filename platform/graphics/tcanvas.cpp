@@ -11,10 +11,13 @@ TCanvas::TCanvas(QImage &image, double pixelRatio, std::function<void()> changed
 
 const FontFace &TCanvas::Face()
 {
-    if (!face_ || !face_->Matches(Font.Name(), Font.Style())) {
+    // Bold is weight 700, Qt's Bold; anything else is the normal weight.
+    const QFont::Weight weight = Font.Style().testFlag(fsBold) ? QFont::Bold : QFont::Normal;
+    const bool italic = Font.Style().testFlag(fsItalic);
+    if (!face_ || !face_->Matches(Font.Name(), weight, italic)) {
         shaped_.reset();
         ink_.reset();
-        face_.emplace(Font.Name(), Font.Style());
+        face_.emplace(Font.Name(), weight, italic);
     }
     return *face_;
 }

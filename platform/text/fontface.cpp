@@ -12,12 +12,12 @@ bool IsStandIn(const QRawFont &font)
 
 } // namespace
 
-FontFace::FontFace(const QString &name, TFontStyles style) : name_(name), style_(style)
+FontFace::FontFace(const QString &name, QFont::Weight weight, bool italic) : name_(name)
 {
     font_.setFamily(name);
     font_.setPixelSize(static_cast<int>(ReferenceSize));
-    font_.setWeight(style.testFlag(fsBold) ? QFont::Bold : QFont::Normal);
-    font_.setItalic(style.testFlag(fsItalic));
+    font_.setWeight(weight);
+    font_.setItalic(italic);
     // Explicit choices, so that neither fontconfig nor X resources can change
     // the outlines; no kerning or ligatures, as the classic text output has none.
     font_.setHintingPreference(QFont::PreferNoHinting);

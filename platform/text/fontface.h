@@ -1,7 +1,5 @@
 #pragma once
 
-#include "tfont.h"
-
 #include <QFont>
 #include <QHash>
 #include <QPainterPath>
@@ -17,15 +15,17 @@ public:
     // The character height that a height of 0 stands for: 12 points at 96 dpi.
     static constexpr double DefaultEmPixels = 16;
 
-    FontFace(const QString &name, TFontStyles style);
+    // In the font's own terms, so that the engine knows nothing of the
+    // canvas above it: a weight from QFont's scale, upright or italic.
+    FontFace(const QString &name, QFont::Weight weight, bool italic);
 
     // Whether the system has a face to draw with at all. Without one Qt
     // draws an empty box for every character, which is no picture of a text.
     static bool AnyInstalled();
 
-    bool Matches(const QString &name, TFontStyles style) const
+    bool Matches(const QString &name, QFont::Weight weight, bool italic) const
     {
-        return name == name_ && style == style_;
+        return name == name_ && weight == font_.weight() && italic == font_.italic();
     }
     bool IsValid() const { return primary_.isValid(); }
 
@@ -43,7 +43,6 @@ public:
 
 private:
     QString name_;
-    TFontStyles style_;
     QFont font_;
     QRawFont primary_;
     // Fetching an outline costs far more than drawing it, and texts repeat
