@@ -12,7 +12,8 @@ bool IsStandIn(const QRawFont &font)
 
 } // namespace
 
-FontFace::FontFace(const QString &name, QFont::Weight weight, bool italic) : name_(name)
+FontFace::FontFace(const QString &name, QFont::Weight weight, bool italic)
+    : name_(name), weight_(weight), italic_(italic)
 {
     font_.setFamily(name);
     font_.setPixelSize(static_cast<int>(ReferenceSize));

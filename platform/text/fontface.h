@@ -25,7 +25,7 @@ public:
 
     bool Matches(const QString &name, QFont::Weight weight, bool italic) const
     {
-        return name == name_ && weight == font_.weight() && italic == font_.italic();
+        return name == name_ && weight == weight_ && italic == italic_;
     }
     bool IsValid() const { return primary_.isValid(); }
 
@@ -42,7 +42,10 @@ public:
     QPainterPath Outline(const QRawFont &font, quint32 glyph) const;
 
 private:
+    // As asked for: QFont brings a weight into its own range.
     QString name_;
+    QFont::Weight weight_;
+    bool italic_;
     QFont font_;
     QRawFont primary_;
     // Fetching an outline costs far more than drawing it, and texts repeat

@@ -56,6 +56,8 @@ QString Hebrew(int letters)
 
 } // namespace
 
+Q_DECLARE_METATYPE(TFontStyles)
+
 class TestTCanvas : public QObject
 {
     Q_OBJECT
@@ -73,6 +75,8 @@ private slots:
     void textStaysOnOneLine();
     void copiesLookAlikeWherever_data();
     void copiesLookAlikeWherever();
+    void fontChangeTakesAnotherFace_data();
+    void fontChangeTakesAnotherFace();
     void hugeHeightsDrawTheFaceOutline_data();
     void hugeHeightsDrawTheFaceOutline();
     void scriptNoFontCanShapeShowsBoxes();
@@ -267,6 +271,55 @@ void TestTCanvas::copiesLookAlikeWherever()
                 QFAIL(qPrintable(QStringLiteral("at %1, %2").arg(x).arg(y)));
         }
     }
+}
+
+void TestTCanvas::fontChangeTakesAnotherFace_data()
+{
+    QTest::addColumn<QString>("firstName");
+    QTest::addColumn<TFontStyles>("firstStyle");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<TFontStyles>("style");
+
+    const QString arial = QStringLiteral("Arial");
+    QTest::newRow("bold, then regular") << arial << TFontStyles(fsBold) << arial << TFontStyles();
+    QTest::newRow("regular, then italic")
+        << arial << TFontStyles() << arial << TFontStyles(fsItalic);
+    QTest::newRow("bold, then bold italic")
+        << arial << TFontStyles(fsBold) << arial << TFontStyles(fsBold | fsItalic);
+    QTest::newRow("another face") << arial << TFontStyles(fsBold) << QStringLiteral("DejaVu Serif")
+                                  << TFontStyles(fsBold);
+}
+
+// The canvas keeps the face it last drew with; a text drawn after the font
+// changed must look as on a canvas that never had the first font.
+void TestTCanvas::fontChangeTakesAnotherFace()
+{
+    QFETCH(QString, firstName);
+    QFETCH(TFontStyles, firstStyle);
+    QFETCH(QString, name);
+    QFETCH(TFontStyles, style);
+    const QString text = QStringLiteral("Ťažký kôň");
+    const auto draw = [&](TCanvas &canvas, const QString &faceName, TFontStyles faceStyle) {
+        canvas.Pen.SetColor(clWhite);
+        canvas.Brush.SetColor(clWhite);
+        canvas.Rectangle(0, 0, 497, 273);
+        canvas.Brush.SetStyle(bsClear);
+        canvas.Font.SetName(faceName);
+        canvas.Font.SetStyle(faceStyle);
+        canvas.TextOut(10, 50, text);
+    };
+
+    TBitmap changed(497, 273);
+    UseBlackText(changed.Canvas(), 60);
+    draw(changed.Canvas(), firstName, firstStyle);
+    const QImage first = changed.Image().copy();
+    draw(changed.Canvas(), name, style);
+    TBitmap fresh(497, 273);
+    UseBlackText(fresh.Canvas(), 60);
+    draw(fresh.Canvas(), name, style);
+
+    QVERIFY(changed.Image() != first);
+    QCOMPARE(changed.Image(), fresh.Image());
 }
 
 void TestTCanvas::hugeHeightsDrawTheFaceOutline_data()
