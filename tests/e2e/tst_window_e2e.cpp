@@ -188,17 +188,6 @@ Outcome Run(const QString &tool, const QStringList &arguments,
     return outcome;
 }
 
-void Stop(QProcess &process)
-{
-    if (process.state() == QProcess::NotRunning)
-        return;
-    process.terminate();
-    if (!process.waitForFinished(5000)) {
-        process.kill();
-        process.waitForFinished();
-    }
-}
-
 // Only the colour counts: PNG readers differ in the alpha they give an opaque picture.
 qsizetype DifferingPixels(const QImage &a, const QImage &b)
 {

@@ -1,6 +1,6 @@
-#include "../e2e/virtualscreen.h"
-#include "../e2e/xserver.h"
 #include "toolrun.h"
+#include "virtualscreen.h"
+#include "xserver.h"
 
 #include <QDir>
 #include <QElapsedTimer>
