@@ -1,6 +1,6 @@
 #include "childprocess.h"
 
-#include <QFile>
+#include "filecontents.h"
 
 #include <sys/prctl.h>
 
@@ -36,6 +36,5 @@ void Stop(QProcess &process)
 
 QString ReadText(const QString &path)
 {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(file.readAll()) : QString();
+    return QString::fromLocal8Bit(ReadFile(path));
 }
