@@ -532,10 +532,7 @@ void TestWindowE2E::soak()
     qInfo("%d presses by keys after %d to warm up: resident %lld kB before, %lld kB after, growth "
           "%lld kB",
           soakPresses, warmUpPresses, before, after, after - before);
-    if (MemoryIsSanitized)
-        QSKIP("resident memory says nothing under AddressSanitizer");
-    QVERIFY2(after - before < AllowedGrowthKiB,
-             qPrintable(QStringLiteral("resident memory grew by %1 kB").arg(after - before)));
+    VERIFY_MEMORY_HELD(before, after);
 }
 
 // A pasted text of a million characters is kept whole, drawn, and the window
