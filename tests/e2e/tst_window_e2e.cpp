@@ -1,19 +1,23 @@
+#include "check.h"
 #include "childprocess.h"
 #include "fontconfiguration.h"
+#include "mismatchartifacts.h"
+#include "picturecomparison.h"
+#include "renderedpicture.h"
 #include "residentmemory.h"
+#include "scratch.h"
+#include "script.h"
+#include "timeouts.h"
 #include "virtualscreen.h"
+#include "windowdriver.h"
+#include "windowlayout.h"
 #include "xserver.h"
 
 #include <QDir>
-#include <QElapsedTimer>
-#include <QFile>
 #include <QHash>
 #include <QImage>
 #include <QProcess>
-#include <QRegularExpression>
-#include <QTemporaryDir>
 #include <QTest>
-#include <QThread>
 
 #include <algorithm>
 #include <climits>
@@ -22,638 +26,8 @@
 
 namespace {
 
-const QString program = QStringLiteral(BRULOMKA);
-const QString renderProgram = QStringLiteral(BRULOMKA_RENDER);
-
 // Typed as a person with a Slovak keyboard types it.
 const QString withDiacritics = QStringLiteral("Ťažký kôň");
-
-// Places in the client area, from the stored layout.
-const QRect pictureArea(8, 72, 497, 273);
-const QPoint buttonCentre(368 + 73 / 2, 32 + 25 / 2);
-const QPoint insideTextBox(8 + 100, 32 + 8);
-// The arrows are a column at the size box's right edge, up above down.
-const QPoint upArrow(256 + 49 - 7, 32 + 5);
-const QPoint downArrow(256 + 49 - 7, 32 + 16);
-
-// Generous, for a loaded machine: these only bound how long a hung tool or a
-// picture that never comes is waited for.
-constexpr int toolTimeoutMs = 30000;
-// A loaded machine may take long to start the program, with its fonts and style.
-constexpr int windowTimeoutMs = 120000;
-constexpr int pictureDeadlineMs = 20000;
-constexpr int pollMs = 50;
-// A picture other than the expected one counts as final only after this many
-// identical grabs in a row, so a repaint still on its way is not taken for it.
-constexpr int grabsToSettle = 5;
-
-// Fails the calling test function with the message a helper returned.
-#define CHECK(expression)                                                                          \
-    do {                                                                                           \
-        const QString problem_ = (expression);                                                     \
-        QVERIFY2(problem_.isEmpty(), qPrintable(problem_));                                        \
-    } while (false)
-
-// What brulomka-render is asked to draw; the defaults are the window's at start.
-struct Picture
-{
-    QString text = QStringLiteral("sem píš");
-    int height = 1;
-    QString color = QStringLiteral("clMaroon");
-    // Device pixels per pixel, as on a dense screen.
-    double scale = 1;
-    // Drawn at scale 1 and blown up to the scale, as a program that ignored
-    // the screen's density would show it.
-    bool enlarged = false;
-    // The fontconfig configuration both programs draw with; empty for the system's.
-    QString fonts{};
-};
-
-QString Describe(const Picture &picture)
-{
-    // A long text by its start and length, so that a message stays readable.
-    constexpr qsizetype shown = 40;
-    const QString text = picture.text.size() <= shown ? picture.text
-                                                      : QStringLiteral("%1… (%2 characters)")
-                                                            .arg(picture.text.left(shown))
-                                                            .arg(picture.text.size());
-    QString description =
-        QStringLiteral("\"%1\", height %2, %3").arg(text).arg(picture.height).arg(picture.color);
-    if (!picture.fonts.isEmpty())
-        description += QStringLiteral(", with the fonts of %1").arg(picture.fonts);
-    if (picture.enlarged)
-        description += QStringLiteral(", drawn at scale 1 and enlarged to %1").arg(picture.scale);
-    else if (picture.scale != 1)
-        description += QStringLiteral(", at scale %1").arg(picture.scale);
-    return description;
-}
-
-enum class Action
-{
-    Keys,
-    Type,
-    Paste,
-    Click,
-    Press
-};
-
-// The ways a person presses the button.
-enum class Press
-{
-    Click,
-    AltT,
-    LetterT,
-    Space,
-    Enter
-};
-
-struct Step
-{
-    Action action = Action::Keys;
-    // The keys (xdotool names, space-separated) or the text to type or paste.
-    QString text{};
-    QPoint point{};
-    Press press = Press::Click;
-    Picture expected{};
-    // What a likely fault would draw instead; it must differ from the expected
-    // picture, or the comparison could not catch that fault.
-    std::optional<Picture> instead{};
-};
-
-using Script = QList<Step>;
-
-Step Keys(const QString &keys)
-{
-    return {.action = Action::Keys, .text = keys};
-}
-Step Type(const QString &text)
-{
-    return {.action = Action::Type, .text = text};
-}
-Step Paste(const QString &text)
-{
-    return {.action = Action::Paste, .text = text};
-}
-Step ClickAt(QPoint point)
-{
-    return {.action = Action::Click, .point = point};
-}
-Step PressAndSee(Press press, const Picture &expected,
-                 const std::optional<Picture> &instead = std::nullopt)
-{
-    return {.action = Action::Press, .press = press, .expected = expected, .instead = instead};
-}
-
-} // namespace
-
-Q_DECLARE_METATYPE(Script)
-
-namespace {
-
-struct Outcome
-{
-    // Empty when the tool ran and exited 0.
-    QString error;
-    QByteArray output;
-};
-
-Outcome Run(const QString &tool, const QStringList &arguments,
-            const QProcessEnvironment &environment, const QByteArray &input = {})
-{
-    const QString command = (QStringList{tool} + arguments).join(u' ');
-    QProcess process;
-    process.setProcessEnvironment(environment);
-    DieWithTheTest(process);
-    process.start(tool, arguments);
-    Outcome outcome;
-    if (!process.waitForStarted(toolTimeoutMs)) {
-        outcome.error = QStringLiteral("%1: %2 (scripts/install-deps installs the tools)")
-                            .arg(command, process.errorString());
-        return outcome;
-    }
-    process.write(input);
-    process.closeWriteChannel();
-    if (!process.waitForFinished(toolTimeoutMs)) {
-        process.kill();
-        process.waitForFinished();
-        outcome.error = QStringLiteral("%1 did not finish").arg(command);
-        return outcome;
-    }
-    outcome.output = process.readAllStandardOutput();
-    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
-        outcome.error = QStringLiteral("%1 failed with exit code %2: %3")
-                            .arg(command)
-                            .arg(process.exitCode())
-                            .arg(QString::fromLocal8Bit(process.readAllStandardError()).trimmed());
-    return outcome;
-}
-
-void Stop(QProcess &process)
-{
-    if (process.state() == QProcess::NotRunning)
-        return;
-    process.terminate();
-    if (!process.waitForFinished(5000)) {
-        process.kill();
-        process.waitForFinished();
-    }
-}
-
-// Only the colour counts: PNG readers differ in the alpha they give an opaque picture.
-qsizetype DifferingPixels(const QImage &a, const QImage &b)
-{
-    if (a.size() != b.size())
-        return std::max<qsizetype>(qsizetype{a.width()} * a.height(),
-                                   qsizetype{b.width()} * b.height());
-    const QImage left = a.convertToFormat(QImage::Format_RGB32);
-    const QImage right = b.convertToFormat(QImage::Format_RGB32);
-    qsizetype count = 0;
-    for (int y = 0; y < left.height(); ++y) {
-        const auto *l = reinterpret_cast<const QRgb *>(left.constScanLine(y));
-        const auto *r = reinterpret_cast<const QRgb *>(right.constScanLine(y));
-        for (int x = 0; x < left.width(); ++x)
-            count += ((l[x] ^ r[x]) & 0xFFFFFF) != 0;
-    }
-    return count;
-}
-
-bool Same(const QImage &a, const QImage &b)
-{
-    return DifferingPixels(a, b) == 0;
-}
-
-// Matching pixels faded, differing ones magenta, so a stray pixel stands out.
-QImage DiffImage(const QImage &seen, const QImage &expected)
-{
-    const QSize size = seen.size().expandedTo(expected.size());
-    QImage diff(size, QImage::Format_RGB32);
-    const QRect seenRect = seen.rect();
-    const QRect expectedRect = expected.rect();
-    for (int y = 0; y < size.height(); ++y) {
-        for (int x = 0; x < size.width(); ++x) {
-            const QPoint at(x, y);
-            const bool both = seenRect.contains(at) && expectedRect.contains(at);
-            const QRgb pixel = both ? expected.pixel(at) : 0;
-            if (both && ((seen.pixel(at) ^ pixel) & 0xFFFFFF) == 0)
-                diff.setPixel(at,
-                              qRgb(255 - (255 - qRed(pixel)) / 4, 255 - (255 - qGreen(pixel)) / 4,
-                                   255 - (255 - qBlue(pixel)) / 4));
-            else
-                diff.setPixel(at, qRgb(255, 0, 255));
-        }
-    }
-    return diff;
-}
-
-QString ArtifactDirectory()
-{
-    const QString chosen = qEnvironmentVariable("BRULOMKA_E2E_ARTIFACTS");
-    return chosen.isEmpty() ? QDir::temp().filePath(QStringLiteral("e2e-artifacts")) : chosen;
-}
-
-// Named after the test function and row, so a run's failures do not overwrite each other.
-QString ArtifactPath(const QString &what)
-{
-    QString name = QString::fromLatin1(QTest::currentTestFunction());
-    if (const char *tag = QTest::currentDataTag())
-        name += u'-' + QString::fromUtf8(tag);
-    name += u'-' + what;
-    name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9_.-]+")), QStringLiteral("_"));
-    QDir().mkpath(ArtifactDirectory());
-    return QDir(ArtifactDirectory()).filePath(name + QStringLiteral(".png"));
-}
-
-// Saves what was seen, what was expected and where they differ; returns where.
-QString SaveMismatch(const QString &what, const QImage &seen, const QImage &expected)
-{
-    const QString seenPath = ArtifactPath(what + QStringLiteral("-seen"));
-    seen.save(seenPath);
-    expected.save(ArtifactPath(what + QStringLiteral("-expected")));
-    DiffImage(seen, expected).save(ArtifactPath(what + QStringLiteral("-diff")));
-    return seenPath.chopped(QStringLiteral("-seen.png").size()) + QStringLiteral("-*.png");
-}
-
-// The run's scratch space: runtime directories of its own for each program.
-QTemporaryDir &Scratch()
-{
-    static QTemporaryDir scratch(QDir::temp().filePath(QStringLiteral("e2e-XXXXXX")));
-    return scratch;
-}
-
-QString NewRuntimeDirectory()
-{
-    static int made = 0;
-    const QString path = Scratch().filePath(QStringLiteral("runtime-%1").arg(++made));
-    // Qt refuses a runtime directory that others can enter.
-    if (!QDir().mkpath(path) ||
-        !QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
-        return {};
-    return path;
-}
-
-// The picture brulomka-render writes for the same inputs; each drawn once a run.
-QString Render(const Picture &picture, QImage &image)
-{
-    static QHash<QString, QImage> drawn;
-    const QString key = Describe(picture) + u'\n' + picture.text;
-    if (const auto found = drawn.constFind(key); found != drawn.constEnd()) {
-        image = *found;
-        return {};
-    }
-    if (picture.enlarged) {
-        Picture small = picture;
-        small.scale = 1;
-        small.enlarged = false;
-        if (QString problem = Render(small, image); !problem.isEmpty())
-            return problem;
-        // Nearest neighbour, as a painter does by default, and rounded as the window rounds.
-        image = image.scaled(image.size() * picture.scale, Qt::IgnoreAspectRatio,
-                             Qt::FastTransformation);
-        drawn.insert(key, image);
-        return {};
-    }
-    QProcessEnvironment environment = CleanEnvironment();
-    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), NewRuntimeDirectory());
-    if (!picture.fonts.isEmpty())
-        environment.insert(QStringLiteral("FONTCONFIG_FILE"), picture.fonts);
-    // From standard input, which takes a text of any length and any character;
-    // the final line break is not part of it.
-    QStringList arguments{"--text-file", "-",           "--height", QString::number(picture.height),
-                          "--color",     picture.color, "--output", "-"};
-    // Left out at 1, so those pictures show the renderer's own default.
-    if (picture.scale != 1)
-        arguments << "--scale" << QString::number(picture.scale);
-    const Outcome outcome =
-        Run(renderProgram, arguments, environment, (picture.text + u'\n').toUtf8());
-    if (!outcome.error.isEmpty())
-        return outcome.error;
-    image = QImage::fromData(outcome.output, "PNG");
-    if (image.isNull())
-        return QStringLiteral("brulomka-render wrote no PNG for %1").arg(Describe(picture));
-    drawn.insert(key, image);
-    return {};
-}
-
-// A running brulomka and its window, driven by real X input.
-class Window
-{
-public:
-    explicit Window(const VirtualScreen &screen) : screen_(screen) {}
-
-    ~Window()
-    {
-        Stop(program_);
-        if (clipboard_)
-            Stop(*clipboard_);
-    }
-
-    // For the next Open, on top of the screen's environment.
-    void Set(const QString &name, const QString &value) { extraEnvironment_.insert(name, value); }
-
-    // A scale other than 1 stands for a dense screen, as Qt's own factor gives
-    // one. Locale variables such as LANG=en_US.UTF-8 take the place of the C locale.
-    QString Open(double scale = 1, const QStringList &locale = {})
-    {
-        scale_ = scale;
-        runtime_ = NewRuntimeDirectory();
-        if (runtime_.isEmpty())
-            return QStringLiteral("cannot make a runtime directory");
-        QProcessEnvironment environment = screen_.Environment();
-        environment.insert(extraEnvironment_);
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        environment.insert(QStringLiteral("QT_FONT_DPI"), QStringLiteral("96"));
-        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime_);
-        if (scale != 1)
-            environment.insert(QStringLiteral("QT_SCALE_FACTOR"), QString::number(scale));
-        if (!locale.isEmpty())
-            environment.remove(QStringLiteral("LC_ALL"));
-        for (const QString &variable : locale)
-            environment.insert(variable.section(u'=', 0, 0), variable.section(u'=', 1));
-        program_.setProcessEnvironment(environment);
-        program_.setStandardOutputFile(QDir(runtime_).filePath(QStringLiteral("stdout")));
-        program_.setStandardErrorFile(QDir(runtime_).filePath(QStringLiteral("stderr")));
-        DieWithTheTest(program_);
-        program_.start(program, {});
-        if (!program_.waitForStarted(toolTimeoutMs))
-            return QStringLiteral("cannot start %1: %2").arg(program, program_.errorString());
-
-        QString found;
-        if (QString problem = FindWindow(found); !problem.isEmpty())
-            return problem + Whereabouts();
-        const QStringList ids = found.split(u'\n', Qt::SkipEmptyParts);
-        if (ids.size() != 1)
-            return QStringLiteral("expected one window called Brulomka, found %1")
-                .arg(ids.join(u' '));
-        id_ = ids.constFirst();
-        // Without a window manager nothing else gives the window the focus,
-        // and the pointer out of the way can raise no tooltip over the picture.
-        if (QString problem = Xdo({"windowfocus", "--sync", id_}); !problem.isEmpty())
-            return problem;
-        if (QString problem = Xdo({"mousemove", "0", "0"}); !problem.isEmpty())
-            return problem;
-
-        // The window is visible before Qt has painted it; the first press
-        // must find the white picture area of a window ready to use.
-        const QImage white = WhitePicture();
-        QElapsedTimer clock;
-        clock.start();
-        for (int alike = 0;;) {
-            QImage now;
-            if (QString problem = GrabPicture(now); !problem.isEmpty())
-                return problem;
-            alike = Same(now, white) ? alike + 1 : 0;
-            if (alike >= 2)
-                return {};
-            if (clock.elapsed() > pictureDeadlineMs)
-                return QStringLiteral("the picture area is not white at start: %1")
-                    .arg(SaveMismatch(QStringLiteral("start"), now, white));
-            QThread::msleep(pollMs);
-        }
-    }
-
-    // The search waits for the window; a program that ends first ends the wait.
-    QString FindWindow(QString &found)
-    {
-        QProcess search;
-        search.setProcessEnvironment(screen_.Environment());
-        DieWithTheTest(search);
-        search.start(QStringLiteral("xdotool"),
-                     {"search", "--sync", "--onlyvisible", "--name", "^Brulomka$"});
-        QElapsedTimer clock;
-        clock.start();
-        while (!search.waitForFinished(100)) {
-            const bool ended = program_.waitForFinished(0);
-            if (ended || clock.elapsed() > windowTimeoutMs) {
-                Stop(search);
-                return ended ? QStringLiteral("brulomka ended before its window showed")
-                             : QStringLiteral("no window called Brulomka showed");
-            }
-        }
-        if (search.exitStatus() != QProcess::NormalExit || search.exitCode() != 0)
-            return QStringLiteral("xdotool search failed: %1")
-                .arg(QString::fromLocal8Bit(search.readAllStandardError()).trimmed());
-        found = QString::fromLatin1(search.readAllStandardOutput());
-        return {};
-    }
-
-    QString Id() const { return id_; }
-
-    // Without a window manager the window is its client area, where the
-    // program put it.
-    QString Geometry(QRect &geometry) const
-    {
-        const Outcome outcome = Xdotool({"getwindowgeometry", id_});
-        if (!outcome.error.isEmpty())
-            return outcome.error;
-        const QRegularExpressionMatch match =
-            QRegularExpression(
-                QStringLiteral("Position: (-?\\d+),(-?\\d+).*Geometry: (\\d+)x(\\d+)"),
-                QRegularExpression::DotMatchesEverythingOption)
-                .match(QString::fromLatin1(outcome.output));
-        if (!match.hasMatch())
-            return QStringLiteral("xdotool getwindowgeometry said: %1")
-                .arg(QString::fromLatin1(outcome.output));
-        geometry = QRect(QPoint(match.captured(1).toInt(), match.captured(2).toInt()),
-                         QSize(match.captured(3).toInt(), match.captured(4).toInt()));
-        return {};
-    }
-    QProcess &Process() { return program_; }
-    // For a window that never came: whether the program still runs, what it
-    // said and which windows the server has.
-    QString Whereabouts() const
-    {
-        const QString state =
-            program_.state() == QProcess::Running
-                ? QStringLiteral("; brulomka is running")
-                : QStringLiteral("; brulomka ended with exit code %1").arg(program_.exitCode());
-        const Outcome tree =
-            Run(QStringLiteral("xwininfo"), {"-root", "-tree"}, screen_.Environment());
-        return state + StandardError() + QStringLiteral("; the windows: ") +
-               QString::fromLocal8Bit(tree.output).simplified();
-    }
-
-    QString StandardError() const
-    {
-        const QString text = ReadText(QDir(runtime_).filePath(QStringLiteral("stderr")));
-        return text.isEmpty() ? QString() : QStringLiteral("; brulomka said: ") + text.trimmed();
-    }
-
-    Outcome Xdotool(const QStringList &arguments) const
-    {
-        return Run(QStringLiteral("xdotool"), arguments, screen_.Environment());
-    }
-
-    QString Xdo(const QStringList &arguments) const { return Xdotool(arguments).error; }
-
-    QString Keys(const QString &keys) const
-    {
-        return Xdo(QStringList{"key"} + keys.split(u' ', Qt::SkipEmptyParts));
-    }
-
-    // A character the keyboard lacks after all still gets a key bound just
-    // before it; the pause gives the program a chance to read the new map. It
-    // stays well within the colour box's type-ahead interval.
-    QString Type(const QString &text) const { return Xdo({"type", "--delay", "50", "--", text}); }
-
-    // Typing refuses some characters a person can still paste.
-    QString Paste(const QString &text)
-    {
-        if (clipboard_)
-            Stop(*clipboard_);
-        clipboard_ = std::make_unique<QProcess>();
-        clipboard_->setProcessEnvironment(screen_.Environment());
-        clipboard_->setProcessChannelMode(QProcess::MergedChannels);
-        DieWithTheTest(*clipboard_);
-        // In the foreground, xclip serves the selection until it is stopped.
-        clipboard_->start(QStringLiteral("xclip"), {"-selection", "clipboard", "-quiet"});
-        if (!clipboard_->waitForStarted(toolTimeoutMs))
-            return QStringLiteral("cannot start xclip: %1").arg(clipboard_->errorString());
-        clipboard_->write(text.toUtf8());
-        clipboard_->closeWriteChannel();
-        QByteArray said;
-        QElapsedTimer clock;
-        clock.start();
-        // It says so once it owns the selection; a paste before would find none.
-        while (!said.contains("Waiting for selection requests")) {
-            if (clipboard_->state() != QProcess::Running || clock.elapsed() > toolTimeoutMs)
-                return QStringLiteral("xclip did not take the clipboard: %1")
-                    .arg(QString::fromLocal8Bit(said));
-            clipboard_->waitForReadyRead(100);
-            said += clipboard_->readAll();
-        }
-        return Keys(QStringLiteral("ctrl+v"));
-    }
-
-    // The point is in the layout's pixels; xdotool moves in the screen's.
-    QString ClickAt(QPoint point) const
-    {
-        const QPoint device = point * scale_;
-        // Moving away at once leaves nothing hovered and no tooltip to come.
-        return Xdo({"mousemove", "--window", id_, QString::number(device.x()),
-                    QString::number(device.y()), "click", "1", "mousemove", "0", "0"});
-    }
-
-    QString PressButton(Press press) const
-    {
-        switch (press) {
-        case Press::Click:
-            return ClickAt(buttonCentre);
-        case Press::AltT:
-            return Keys(QStringLiteral("alt+t"));
-        case Press::LetterT:
-            return Type(QStringLiteral("T"));
-        case Press::Space:
-            return Keys(QStringLiteral("space"));
-        case Press::Enter:
-            return Keys(QStringLiteral("Return"));
-        }
-        return QStringLiteral("unknown way to press");
-    }
-
-    // What the X server shows of the window, as a screenshot would.
-    QString Grab(QImage &image) const
-    {
-        const Outcome outcome = Run(QStringLiteral("import"), {"-silent", "-window", id_, "png:-"},
-                                    screen_.Environment());
-        if (!outcome.error.isEmpty())
-            return outcome.error + StandardError();
-        image = QImage::fromData(outcome.output, "PNG").convertToFormat(QImage::Format_RGB32);
-        return image.isNull() ? QStringLiteral("import gave no PNG") : QString();
-    }
-
-    QString GrabPicture(QImage &picture) const
-    {
-        QImage window;
-        if (QString problem = Grab(window); !problem.isEmpty())
-            return problem;
-        picture = window.copy(DevicePictureArea());
-        return {};
-    }
-
-    // Rounded as Qt rounds the window and brulomka-render its picture, so at
-    // a scale of 1.5 the half pixels at the far edges fall inside.
-    QRect DevicePictureArea() const
-    {
-        return {pictureArea.topLeft() * scale_, pictureArea.size() * scale_};
-    }
-
-    // The picture once it has stopped changing: as soon as it shows the
-    // expected one, else once something else has held still for a while, or
-    // whatever it shows at the deadline.
-    QString WaitForPicture(const QImage &before, const QImage &expected, QImage &seen) const
-    {
-        QImage previous;
-        QElapsedTimer clock;
-        clock.start();
-        for (int alike = 0;;) {
-            if (QString problem = GrabPicture(seen); !problem.isEmpty())
-                return problem;
-            alike = Same(seen, previous) ? alike + 1 : 0;
-            previous = seen;
-            const bool settled =
-                Same(seen, expected) ? alike >= 2 : !Same(seen, before) && alike >= grabsToSettle;
-            if (settled || clock.elapsed() > pictureDeadlineMs)
-                return {};
-            QThread::msleep(pollMs);
-        }
-    }
-
-    // The expected picture, which a backlog of input may take long to reach,
-    // or whatever the picture shows at the deadline.
-    QString WaitUntilShown(const QImage &expected, int deadlineMs, QImage &seen) const
-    {
-        QElapsedTimer clock;
-        clock.start();
-        for (;;) {
-            if (QString problem = GrabPicture(seen); !problem.isEmpty())
-                return problem;
-            if (Same(seen, expected) || clock.elapsed() > deadlineMs)
-                return {};
-            QThread::msleep(pollMs);
-        }
-    }
-
-    // Copies the focused box's whole text to the clipboard with the keys a
-    // person uses, and reads it from there.
-    QString CopyOut(QString &copied)
-    {
-        // With the clipboard left with no owner, what is read after the keys
-        // can only be what the program put there.
-        if (clipboard_)
-            Stop(*clipboard_);
-        if (QString problem = Keys(QStringLiteral("ctrl+a ctrl+c")); !problem.isEmpty())
-            return problem;
-        QElapsedTimer clock;
-        clock.start();
-        for (;;) {
-            const Outcome outcome = Run(QStringLiteral("xclip"),
-                                        {"-out", "-selection", "clipboard"}, screen_.Environment());
-            if (outcome.error.isEmpty()) {
-                copied = QString::fromUtf8(outcome.output);
-                return {};
-            }
-            if (clock.elapsed() > pictureDeadlineMs)
-                return QStringLiteral("nothing came to the clipboard: %1").arg(outcome.error);
-            QThread::msleep(pollMs);
-        }
-    }
-
-    QImage WhitePicture() const
-    {
-        QImage white(DevicePictureArea().size(), QImage::Format_RGB32);
-        white.fill(Qt::white);
-        return white;
-    }
-
-private:
-    const VirtualScreen &screen_;
-    QProcess program_;
-    std::unique_ptr<QProcess> clipboard_;
-    QString runtime_;
-    QProcessEnvironment extraEnvironment_;
-    QString id_;
-    double scale_ = 1;
-};
 
 } // namespace
 
@@ -699,7 +73,6 @@ private slots:
 
 private:
     void Perform();
-    void Perform(Window &window, const Script &script);
     QString WindowAtStart(const QStringList &locale, QImage &image);
 
     std::unique_ptr<VirtualScreen> screen_;
@@ -728,66 +101,7 @@ void TestWindowE2E::Perform()
     QFETCH(Script, script);
     Window window(*screen_);
     CHECK(window.Open());
-    Perform(window, script);
-}
-
-void TestWindowE2E::Perform(Window &window, const Script &script)
-{
-    int presses = 0;
-    for (const Step &step : script) {
-        switch (step.action) {
-        case Action::Keys:
-            CHECK(window.Keys(step.text));
-            break;
-        case Action::Type:
-            CHECK(window.Type(step.text));
-            break;
-        case Action::Paste:
-            CHECK(window.Paste(step.text));
-            break;
-        case Action::Click:
-            CHECK(window.ClickAt(step.point));
-            break;
-        case Action::Press: {
-            const QString press = QStringLiteral("press%1").arg(++presses);
-            QImage expected;
-            CHECK(Render(step.expected, expected));
-            if (step.instead) {
-                QImage instead;
-                CHECK(Render(*step.instead, instead));
-                QVERIFY2(
-                    !Same(expected, instead),
-                    qPrintable(QStringLiteral("%1: %2 looks the same as %3, so drawing the "
-                                              "one for the other would go unseen")
-                                   .arg(press, Describe(step.expected), Describe(*step.instead))));
-            }
-            QImage before;
-            CHECK(window.GrabPicture(before));
-            QVERIFY2(!Same(before, expected),
-                     qPrintable(QStringLiteral("%1 would prove nothing: the picture shows %2 "
-                                               "already")
-                                    .arg(press, Describe(step.expected))));
-            CHECK(window.PressButton(step.press));
-            QImage seen;
-            CHECK(window.WaitForPicture(before, expected, seen));
-            const qsizetype differing = DifferingPixels(seen, expected);
-            if (differing == 0)
-                break;
-            QString what = QStringLiteral("%1: %2 pixels differ from %3")
-                               .arg(press)
-                               .arg(differing)
-                               .arg(Describe(step.expected));
-            QImage instead;
-            if (Same(seen, before))
-                what += QStringLiteral("; the picture did not change");
-            else if (step.instead && Render(*step.instead, instead).isEmpty() &&
-                     Same(seen, instead))
-                what += QStringLiteral("; it shows %1").arg(Describe(*step.instead));
-            QFAIL(qPrintable(
-                QStringLiteral("%1; saved %2").arg(what, SaveMismatch(press, seen, expected))));
-        }
-        }
-    }
+    RunScript(window, script);
 }
 
 void TestWindowE2E::firstPress_data()
@@ -976,7 +290,7 @@ void TestWindowE2E::denseScreen()
     QRect geometry;
     CHECK(window.Geometry(geometry));
     QCOMPARE(geometry.size(), windowSize);
-    Perform(window, script);
+    RunScript(window, script);
 }
 
 void TestWindowE2E::windowAtStart()
@@ -984,9 +298,9 @@ void TestWindowE2E::windowAtStart()
     Window window(*screen_);
     CHECK(window.Open());
 
-    const Outcome name = window.Xdotool({"getwindowname", window.Id()});
-    CHECK(name.error);
-    QCOMPARE(QString::fromUtf8(name.output), QStringLiteral("Brulomka\n"));
+    const ToolRun name = window.Xdotool({"getwindowname", window.Id()});
+    CHECK(name.Problem());
+    QCOMPARE(QString::fromUtf8(name.standardOutput), QStringLiteral("Brulomka\n"));
 
     QRect geometry;
     CHECK(window.Geometry(geometry));
@@ -1091,7 +405,7 @@ void TestWindowE2E::noDisplay()
     QProcess process;
     process.setProcessEnvironment(environment);
     DieWithTheTest(process);
-    process.start(program, {});
+    process.start(windowProgram, {});
     QVERIFY2(process.waitForStarted(toolTimeoutMs), qPrintable(process.errorString()));
     process.closeWriteChannel();
     if (!process.waitForFinished(toolTimeoutMs)) {
@@ -1114,8 +428,8 @@ void TestWindowE2E::screenshot()
 {
     Window window(*screen_);
     CHECK(window.Open());
-    Perform(window, Script{Keys(QStringLiteral("Tab Tab")), Type(QStringLiteral("60")),
-                           PressAndSee(Press::Click, {.height = 60})});
+    RunScript(window, Script{Keys(QStringLiteral("Tab Tab")), Type(QStringLiteral("60")),
+                             PressAndSee(Press::Click, {.height = 60})});
     if (QTest::currentTestFailed())
         return;
     QImage image;
@@ -1218,10 +532,7 @@ void TestWindowE2E::soak()
     qInfo("%d presses by keys after %d to warm up: resident %lld kB before, %lld kB after, growth "
           "%lld kB",
           soakPresses, warmUpPresses, before, after, after - before);
-    if (MemoryIsSanitized)
-        QSKIP("resident memory says nothing under AddressSanitizer");
-    QVERIFY2(after - before < AllowedGrowthKiB,
-             qPrintable(QStringLiteral("resident memory grew by %1 kB").arg(after - before)));
+    VERIFY_MEMORY_HELD(before, after);
 }
 
 // A pasted text of a million characters is kept whole, drawn, and the window
@@ -1234,10 +545,11 @@ void TestWindowE2E::longPaste()
     text.truncate(1'000'000);
     Window window(*screen_);
     CHECK(window.Open());
-    Perform(window, Script{Keys(QStringLiteral("Tab Tab")), Type(QStringLiteral("40")),
-                           Keys(QStringLiteral("shift+Tab")), Paste(text),
-                           PressAndSee(Press::AltT, {.text = text, .height = 40},
-                                       Picture{.text = QStringLiteral("sem píš"), .height = 40})});
+    RunScript(window,
+              Script{Keys(QStringLiteral("Tab Tab")), Type(QStringLiteral("40")),
+                     Keys(QStringLiteral("shift+Tab")), Paste(text),
+                     PressAndSee(Press::AltT, {.text = text, .height = 40},
+                                 Picture{.text = QStringLiteral("sem píš"), .height = 40})});
     if (QTest::currentTestFailed())
         return;
     // The picture shows only the text's start; the clipboard all of it.
@@ -1245,9 +557,9 @@ void TestWindowE2E::longPaste()
     CHECK(window.CopyOut(copied));
     QCOMPARE(copied.size(), text.size());
     QVERIFY(copied == text);
-    Perform(window,
-            Script{Keys(QStringLiteral("Tab Tab")), Type(QStringLiteral("clr")),
-                   PressAndSee(Press::AltT, {.text = text, .height = 40, .color = "clRed"})});
+    RunScript(window,
+              Script{Keys(QStringLiteral("Tab Tab")), Type(QStringLiteral("clr")),
+                     PressAndSee(Press::AltT, {.text = text, .height = 40, .color = "clRed"})});
 }
 
 void TestWindowE2E::pastedControlCharacters_data()
@@ -1279,9 +591,9 @@ void TestWindowE2E::pastedControlCharacters()
     CHECK(window.Open());
     // Tall enough for every character to show; Tab back to the text box
     // selects its text, which the paste replaces.
-    Perform(window, Script{Keys(QStringLiteral("Tab Tab")), Type(QStringLiteral("40")),
-                           Keys(QStringLiteral("shift+Tab")), Paste(pasted),
-                           PressAndSee(Press::AltT, {.text = pasted, .height = 40}, instead)});
+    RunScript(window, Script{Keys(QStringLiteral("Tab Tab")), Type(QStringLiteral("40")),
+                             Keys(QStringLiteral("shift+Tab")), Paste(pasted),
+                             PressAndSee(Press::AltT, {.text = pasted, .height = 40}, instead)});
     if (QTest::currentTestFailed())
         return;
     QString copied;
@@ -1351,9 +663,9 @@ void TestWindowE2E::arialUnavailable()
     Window window(*screen_);
     window.Set(QStringLiteral("FONTCONFIG_FILE"), fonts);
     CHECK(window.Open());
-    Perform(window, Script{Keys(QStringLiteral("Tab Tab")), Type(QStringLiteral("60")),
-                           PressAndSee(Press::AltT, {.height = 60, .fonts = fonts},
-                                       Picture{.height = 60})});
+    RunScript(window, Script{Keys(QStringLiteral("Tab Tab")), Type(QStringLiteral("60")),
+                             PressAndSee(Press::AltT, {.height = 60, .fonts = fonts},
+                                         Picture{.height = 60})});
 }
 
 // With no font at all the window still starts, takes presses and closes.

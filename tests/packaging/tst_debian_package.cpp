@@ -1,6 +1,7 @@
-#include "../e2e/virtualscreen.h"
-#include "../e2e/xserver.h"
+#include "picturecomparison.h"
 #include "toolrun.h"
+#include "virtualscreen.h"
+#include "xserver.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -33,18 +34,6 @@ QProcessEnvironment AptEnvironment()
 }
 
 const QStringList aptWaitsForTheLock{"-o", "DPkg::Lock::Timeout=300"};
-
-bool AllWhite(const QImage &image)
-{
-    const QImage pixels = image.convertToFormat(QImage::Format_RGB32);
-    for (int y = 0; y < pixels.height(); ++y) {
-        for (int x = 0; x < pixels.width(); ++x) {
-            if (pixels.pixel(x, y) != 0xffffffff)
-                return false;
-        }
-    }
-    return true;
-}
 
 } // namespace
 

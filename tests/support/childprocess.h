@@ -12,5 +12,9 @@ QProcessEnvironment CleanEnvironment();
 // program or tool behind.
 void DieWithTheTest(QProcess &process);
 
+// Asked to end first, so that it can clean up as on a desktop; killed when it
+// lingers, so that a hung one cannot hold up the test.
+void Stop(QProcess &process);
+
 // A file's text, or nothing when it cannot be read: for failure messages.
 QString ReadText(const QString &path);

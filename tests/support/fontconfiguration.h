@@ -1,7 +1,8 @@
 #pragma once
 
+#include "filecontents.h"
+
 #include <QDir>
-#include <QFile>
 #include <QString>
 #include <QStringList>
 
@@ -28,10 +29,7 @@ inline QString FontConfiguration(const QString &directory, const QStringList &fo
     configuration += QStringLiteral("  <cachedir>%1</cachedir>\n</fontconfig>\n")
                          .arg(QDir(directory).filePath(QStringLiteral("cache")));
     const QString path = QDir(directory).filePath(QStringLiteral("fonts.conf"));
-    QFile file(path);
-    const QByteArray bytes = configuration.toUtf8();
-    if (!QDir().mkpath(directory) || !file.open(QIODevice::WriteOnly) ||
-        file.write(bytes) != bytes.size() || !file.flush())
+    if (!QDir().mkpath(directory) || !WriteFile(path, configuration.toUtf8()))
         return {};
     return path;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFile>
+#include <QTest>
 
 // What a soak test reads of a process's memory.
 
@@ -33,3 +34,15 @@ inline qint64 ResidentKiB(qint64 pid)
     }
     return -1;
 }
+
+// Fails the calling test function when the memory a soak's process holds
+// grew by more than it may; under AddressSanitizer, whose quarantine grows it
+// anyway, the test function is skipped instead.
+#define VERIFY_MEMORY_HELD(before, after)                                                          \
+    do {                                                                                           \
+        if (MemoryIsSanitized)                                                                     \
+            QSKIP("resident memory says nothing under AddressSanitizer");                          \
+        QVERIFY2(                                                                                  \
+            (after) - (before) < AllowedGrowthKiB,                                                 \
+            qPrintable(QStringLiteral("resident memory grew by %1 kB").arg((after) - (before))));  \
+    } while (false)

@@ -1,8 +1,8 @@
+#include "keystrokes.h"
+#include "spineditform.h"
 #include "tspinedit.h"
 
 #include <QApplication>
-#include <QClipboard>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QSignalSpy>
@@ -16,100 +16,6 @@ namespace {
 constexpr int IntMax = std::numeric_limits<int>::max();
 constexpr int IntMin = std::numeric_limits<int>::min();
 
-struct KeyStroke
-{
-    int key;
-    Qt::KeyboardModifiers modifiers;
-    QString text;
-};
-using KeyStrokes = QList<KeyStroke>;
-
-// The texts are those the X11 platform gives, control characters included.
-KeyStroke Typed(QChar c)
-{
-    return {c.toUpper().unicode(), Qt::NoModifier, QString(c)};
-}
-KeyStroke Ctrl(char letter)
-{
-    return {Qt::Key_A + (letter - 'A'), Qt::ControlModifier, QString(QChar(letter - 'A' + 1))};
-}
-const KeyStroke Backspace{Qt::Key_Backspace, Qt::NoModifier, "\b"};
-const KeyStroke Delete{Qt::Key_Delete, Qt::NoModifier, "\x7f"};
-const KeyStroke Left{Qt::Key_Left, Qt::NoModifier, ""};
-const KeyStroke Home{Qt::Key_Home, Qt::NoModifier, ""};
-const KeyStroke End{Qt::Key_End, Qt::NoModifier, ""};
-const KeyStroke Return{Qt::Key_Return, Qt::NoModifier, "\r"};
-const KeyStroke KeypadEnter{Qt::Key_Enter, Qt::KeypadModifier, "\r"};
-const KeyStroke Up{Qt::Key_Up, Qt::NoModifier, ""};
-const KeyStroke Down{Qt::Key_Down, Qt::NoModifier, ""};
-
-// Sent to whatever has the focus, as the keyboard would.
-void Press(const KeyStroke &stroke)
-{
-    QWidget *target = QApplication::focusWidget();
-    QVERIFY(target);
-    QKeyEvent press(QEvent::KeyPress, stroke.key, stroke.modifiers, stroke.text);
-    QApplication::sendEvent(target, &press);
-    QKeyEvent release(QEvent::KeyRelease, stroke.key, stroke.modifiers, stroke.text);
-    QApplication::sendEvent(target, &release);
-}
-
-void Press(const KeyStrokes &strokes)
-{
-    for (const KeyStroke &stroke : strokes)
-        Press(stroke);
-}
-
-void Paste(const QString &text)
-{
-    QApplication::clipboard()->setText(text);
-    Press(Ctrl('V'));
-}
-
-// A window like the program's: a control before the size box and one after.
-class Form : public QWidget
-{
-public:
-    Form()
-    {
-        setFont(QFont("MS Sans Serif", 8));
-        resize(400, 100);
-        before->setGeometry(10, 32, 200, 25);
-        spin->setGeometry(256, 32, 49, 25);
-        after->setGeometry(10, 64, 200, 25);
-        spin->SetMaxValue(200);
-        spin->SetMinValue(1);
-        spin->SetValue(0);
-    }
-
-    QLineEdit *SpinText() const { return spin->findChild<QLineEdit *>("edit"); }
-    QToolButton *Arrow(const QString &name) const { return spin->findChild<QToolButton *>(name); }
-
-    QLineEdit *before = new QLineEdit(this);
-    TSpinEdit *spin = new TSpinEdit(this);
-    QLineEdit *after = new QLineEdit(this);
-};
-
-// Gives the box the text as a user would: focus in, select all, paste.
-void TypeIn(Form &form, const QString &text)
-{
-    form.spin->setFocus();
-    QVERIFY(form.SpinText()->hasFocus());
-    Press(Ctrl('A'));
-    if (text.isEmpty())
-        Press(Backspace);
-    else
-        Paste(text);
-    QCOMPARE(form.spin->Text(), text);
-}
-
-bool ShowActive(QWidget &window)
-{
-    window.show();
-    window.activateWindow();
-    return QTest::qWaitForWindowActive(&window);
-}
-
 QPoint BesideArrows(const Form &form, const QToolButton *arrow)
 {
     // Over the text field, to the left of the arrow, in the arrow's coordinates.
@@ -117,8 +23,6 @@ QPoint BesideArrows(const Form &form, const QToolButton *arrow)
 }
 
 } // namespace
-
-Q_DECLARE_METATYPE(KeyStrokes)
 
 class TestTSpinEdit : public QObject
 {

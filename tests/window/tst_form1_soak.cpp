@@ -108,10 +108,7 @@ void TestForm1Soak::manyPresses()
     QCOMPARE(Form1->Image1->Picture()->Image(),
              Expected(texts[last % texts.size()], std::clamp(TypedHeight(last), 1, 200),
                       Form1->ColorBox1->Selected()));
-    if (MemoryIsSanitized)
-        QSKIP("resident memory says nothing under AddressSanitizer");
-    QVERIFY2(after - before < AllowedGrowthKiB,
-             qPrintable(QStringLiteral("resident memory grew by %1 kB").arg(after - before)));
+    VERIFY_MEMORY_HELD(before, after);
 }
 
 int main(int argc, char *argv[])

@@ -1,9 +1,9 @@
+#include "tsmessages.h"
+
 #include <QFile>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QXmlStreamReader>
 
 namespace {
 
@@ -19,73 +19,6 @@ QString TsFile(const QString &language)
             return path;
     }
     return {};
-}
-
-struct Message
-{
-    QString context;
-    QString source;
-    QString translation;
-    // Empty for a finished translation; else "unfinished", "vanished" or "obsolete".
-    QString type;
-};
-
-QList<Message> ReadMessages(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    QList<Message> messages;
-    QString context;
-    QXmlStreamReader xml(&file);
-    while (!xml.atEnd()) {
-        if (xml.readNext() != QXmlStreamReader::StartElement)
-            continue;
-        if (xml.name() == u"name") {
-            context = xml.readElementText();
-        } else if (xml.name() == u"message") {
-            Message message{context, {}, {}, {}};
-            while (xml.readNextStartElement()) {
-                if (xml.name() == u"source") {
-                    message.source = xml.readElementText();
-                } else if (xml.name() == u"translation") {
-                    message.type = xml.attributes().value(QStringLiteral("type")).toString();
-                    message.translation = xml.readElementText();
-                } else {
-                    xml.skipCurrentElement();
-                }
-            }
-            messages.append(message);
-        }
-    }
-    return messages;
-}
-
-// What a translation has to keep of its source: the places arg() fills and
-// the accelerator's "&".
-QStringList Markers(const QString &text)
-{
-    static const QRegularExpression marker(QStringLiteral("%\\d+|&(?!&)"));
-    QStringList found;
-    for (const QRegularExpressionMatch &match : marker.globalMatch(text))
-        found.append(match.captured());
-    found.sort();
-    return found;
-}
-
-QString Describe(const Message &message)
-{
-    return QStringLiteral("%1: \"%2\" -> \"%3\"")
-        .arg(message.context, message.source, message.translation);
-}
-
-// One line for each message, with how far its translation is.
-QStringList Entries(const QString &path)
-{
-    QStringList entries;
-    for (const Message &message : ReadMessages(path))
-        entries.append(message.type + u' ' + Describe(message));
-    return entries;
 }
 
 } // namespace

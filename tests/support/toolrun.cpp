@@ -2,14 +2,6 @@
 
 #include <QProcess>
 
-namespace {
-
-// Long enough for cpack or apt-get on a busy machine; CTest's timeout is the
-// real limit.
-constexpr int toolTimeoutMs = 300'000;
-
-} // namespace
-
 QString ToolRun::Describe() const
 {
     if (!started)
@@ -24,7 +16,7 @@ QString ToolRun::Describe() const
 }
 
 ToolRun RunTool(const QString &program, const QStringList &arguments,
-                const QProcessEnvironment &environment)
+                const QProcessEnvironment &environment, const QByteArray &input, int timeoutMs)
 {
     ToolRun run;
     run.command = (QStringList{program} + arguments).join(u' ');
@@ -35,8 +27,9 @@ ToolRun RunTool(const QString &program, const QStringList &arguments,
     run.started = process.waitForStarted();
     if (!run.started)
         return run;
+    process.write(input);
     process.closeWriteChannel();
-    if (!process.waitForFinished(toolTimeoutMs)) {
+    if (!process.waitForFinished(timeoutMs)) {
         process.kill();
         process.waitForFinished();
     }

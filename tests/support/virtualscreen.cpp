@@ -20,13 +20,7 @@ VirtualScreen::VirtualScreen(QProcessEnvironment environment, QString size)
 
 VirtualScreen::~VirtualScreen()
 {
-    if (xvfb_.state() == QProcess::NotRunning)
-        return;
-    xvfb_.terminate();
-    if (!xvfb_.waitForFinished(5000)) {
-        xvfb_.kill();
-        xvfb_.waitForFinished();
-    }
+    Stop(xvfb_);
 }
 
 QString VirtualScreen::Start(const QString &log)
