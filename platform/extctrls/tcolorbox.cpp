@@ -24,14 +24,15 @@ void PaintEntry(QPainter &painter, const QRect &rect, int margin, TColor color, 
     const int side = std::max(0, std::min(rect.width(), rect.height()) - 2 * margin);
     const QRect swatch(rect.left() + margin, rect.top() + (rect.height() - side) / 2, side, side);
     painter.save();
+    // An outline in the text's colour keeps a swatch the colour of the
+    // background visible. Both are filled rectangles, which a fractional
+    // screen ratio rounds alike, so the colour never reaches past the
+    // outline as it would past a stroked one.
+    painter.fillRect(swatch, ink);
     // Resolved now rather than when the entry was added, so system colours
     // follow the desktop's palette.
-    painter.fillRect(swatch, ColorToQColor(color));
-    // An outline in the text's colour keeps a swatch the colour of the
-    // background visible.
+    painter.fillRect(swatch.adjusted(1, 1, -1, -1), ColorToQColor(color));
     painter.setPen(ink);
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRect(swatch.adjusted(0, 0, -1, -1));
     const QRect textRect = rect.adjusted(swatch.right() + 1 + 2 * margin - rect.left(), 0, 0, 0);
     painter.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
     painter.restore();
@@ -79,6 +80,10 @@ public:
     {
         if (hint == SH_ComboBox_Popup)
             return 0;
+        // A hint keeps the window's timing: the application's style sets it,
+        // and this one's base is the plain native style.
+        if (hint == SH_ToolTip_WakeUpDelay || hint == SH_ToolTip_FallAsleepDelay)
+            return QApplication::style()->styleHint(hint, option, widget, returnData);
         return QProxyStyle::styleHint(hint, option, widget, returnData);
     }
 };
@@ -102,6 +107,9 @@ TColorBox::TColorBox(QWidget *parent) : QComboBox(parent)
     // is the way through the list, and the identifiers are cut off.
     view()->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     view()->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The open list takes the keys; typing in it follows the box's own rule
+    // rather than the list's search, which starts after the current entry.
+    view()->installEventFilter(this);
 }
 
 TColor TColorBox::Selected() const
@@ -141,18 +149,30 @@ void TColorBox::showPopup()
 
 void TColorBox::keyPressEvent(QKeyEvent *event)
 {
-    const QString text = event->text();
-    const bool backspace = event->key() == Qt::Key_Backspace;
+    if (!TypeAhead(*event))
+        QComboBox::keyPressEvent(event);
+}
+
+bool TColorBox::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == view() && event->type() == QEvent::KeyPress &&
+        TypeAhead(*static_cast<QKeyEvent *>(event)))
+        return true;
+    return QComboBox::eventFilter(watched, event);
+}
+
+bool TColorBox::TypeAhead(QKeyEvent &event)
+{
+    const QString text = event.text();
+    const bool backspace = event.key() == Qt::Key_Backspace;
     // Space opens the list as in any combo box; no identifier has one.
     const bool printable = !text.isEmpty() && text.front().isPrint() && !text.front().isSpace();
     const bool command =
-        event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
-    if (command || !(backspace || printable)) {
-        // The navigation keys leave the typed letters alone: only the pause
-        // between keys starts a new search.
-        QComboBox::keyPressEvent(event);
-        return;
-    }
+        event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    // The navigation keys leave the typed letters alone: only the pause
+    // between keys starts a new search.
+    if (command || !(backspace || printable))
+        return false;
 
     if (!sinceLastKey_.isValid() || sinceLastKey_.elapsed() >= TypeAheadIntervalMs)
         typed_.clear();
@@ -162,7 +182,8 @@ void TColorBox::keyPressEvent(QKeyEvent *event)
     else
         typed_ += text;
     SelectByTypedText();
-    event->accept();
+    event.accept();
+    return true;
 }
 
 void TColorBox::SelectByTypedText()
@@ -174,7 +195,15 @@ void TColorBox::SelectByTypedText()
         return;
     for (int i = 0; i < count(); ++i) {
         if (itemText(i).startsWith(typed_, Qt::CaseInsensitive)) {
-            setCurrentIndex(i);
+            // In the open list the entry is only highlighted, and chosen
+            // with Enter or a click as any other.
+            if (view()->isVisible()) {
+                const QModelIndex entry = model()->index(i, modelColumn());
+                view()->setCurrentIndex(entry);
+                view()->scrollTo(entry);
+            } else {
+                setCurrentIndex(i);
+            }
             return;
         }
     }

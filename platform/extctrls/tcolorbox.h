@@ -28,10 +28,14 @@ public:
     void showPopup() override;
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    // Takes a letter or Backspace into the typed letters and selects by them;
+    // false for any other key.
+    bool TypeAhead(QKeyEvent &event);
     void SelectByTypedText();
 
     int itemHeight_ = 16;

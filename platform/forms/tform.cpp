@@ -10,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QScreen>
 #include <QUiLoader>
 #include <QVBoxLayout>
 
@@ -55,6 +56,21 @@ private:
     TForm &form_;
 };
 
+// Where the outer rectangle moves to lie within the available area; a window
+// larger than the area keeps its top left corner on it.
+QPoint WhollyOn(const QRect &available, QRect outer)
+{
+    if (outer.right() > available.right())
+        outer.moveRight(available.right());
+    if (outer.bottom() > available.bottom())
+        outer.moveBottom(available.bottom());
+    if (outer.left() < available.left())
+        outer.moveLeft(available.left());
+    if (outer.top() < available.top())
+        outer.moveTop(available.top());
+    return outer.topLeft();
+}
+
 } // namespace
 
 TForm::TForm(QWidget *owner)
@@ -85,8 +101,11 @@ void TForm::LoadLayout(const QString &path)
         throw std::runtime_error("Cannot build the layout: " + loader.errorString().toStdString());
 
     // The window opens where it was designed: Qt takes only a top-level's size
-    // from the layout's geometry.
-    move(property("Left").toInt(), property("Top").toInt());
+    // from the layout's geometry. Where a screen too small for the scaled
+    // window would leave part of it off the screen, it moves just enough to
+    // be whole, so that no control is out of reach.
+    move(WhollyOn(screen()->availableGeometry(),
+                  QRect(property("Left").toInt(), property("Top").toInt(), width(), height())));
     resize(width() - frameWidth, height() - frameHeight);
     // These take the height their font gives them, whatever the layout says.
     for (QWidget *control : client_->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {

@@ -35,14 +35,6 @@ bool TypesRefusedText(const QKeyEvent &event)
     return !std::all_of(text.begin(), text.end(), IsAllowedCharacter);
 }
 
-// The focus leaves for another control of the window, not for another
-// program, a popup or the menu bar, after which the user comes back.
-bool LeavesForAnotherControl(Qt::FocusReason reason)
-{
-    return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason &&
-           reason != Qt::MenuBarFocusReason;
-}
-
 } // namespace
 
 TSpinEdit::TSpinEdit(QWidget *parent)
@@ -160,9 +152,11 @@ bool TSpinEdit::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
     } else if (event->type() == QEvent::FocusOut) {
+        // Only leaving for another control of the window brings the number
+        // into range; from another program or a popup the user comes back.
         const auto *focus = static_cast<QFocusEvent *>(event);
         if (const auto number = TryStrToInt(edit_->text());
-            number && LeavesForAnotherControl(focus->reason()) && Bounded(*number) != *number)
+            number && MovesBetweenControls(focus->reason()) && Bounded(*number) != *number)
             SetValue(*number);
     }
     return QWidget::eventFilter(watched, event);

@@ -2,8 +2,14 @@
 
 #include <QLineEdit>
 
+// Whether the focus moves from one control of the window to another (Tab, a
+// click, an arrow or shortcut key), rather than coming back to where it was
+// when the window is active again or a popup or menu closes.
+bool MovesBetweenControls(Qt::FocusReason reason);
+
 // A one-line text box. It holds a text of any length, and its whole text is
-// selected whenever it gets the focus other than by a left-button press on it.
+// selected whenever the focus comes to it from another control other than by
+// a left-button press on it.
 class TEdit : public QLineEdit
 {
     Q_OBJECT

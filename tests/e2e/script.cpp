@@ -18,9 +18,21 @@ Step Paste(const QString &text)
 {
     return {.action = Action::Paste, .text = text};
 }
+Step OnClipboard(const QString &text)
+{
+    return {.action = Action::Clipboard, .text = text};
+}
 Step ClickAt(QPoint point)
 {
     return {.action = Action::Click, .point = point};
+}
+Step RightClickAt(QPoint point)
+{
+    return {.action = Action::RightClick, .point = point};
+}
+Step LeaveAndComeBack()
+{
+    return {.action = Action::LeaveAndComeBack};
 }
 Step PressAndSee(Press press, const Picture &expected, const std::optional<Picture> &instead)
 {
@@ -41,8 +53,17 @@ void RunScript(Window &window, const Script &script)
         case Action::Paste:
             CHECK(window.Paste(step.text));
             break;
+        case Action::Clipboard:
+            CHECK(window.SetClipboard(step.text));
+            break;
         case Action::Click:
             CHECK(window.ClickAt(step.point));
+            break;
+        case Action::RightClick:
+            CHECK(window.ClickAt(step.point, 3));
+            break;
+        case Action::LeaveAndComeBack:
+            CHECK(window.LeaveAndComeBack());
             break;
         case Action::Press: {
             const QString press = QStringLiteral("press%1").arg(++presses);

@@ -18,7 +18,10 @@ enum class Action
     Keys,
     Type,
     Paste,
+    Clipboard,
     Click,
+    RightClick,
+    LeaveAndComeBack,
     Press
 };
 
@@ -42,7 +45,10 @@ Q_DECLARE_METATYPE(Script)
 Step Keys(const QString &keys);
 Step Type(const QString &text);
 Step Paste(const QString &text);
+Step OnClipboard(const QString &text);
 Step ClickAt(QPoint point);
+Step RightClickAt(QPoint point);
+Step LeaveAndComeBack();
 Step PressAndSee(Press press, const Picture &expected,
                  const std::optional<Picture> &instead = std::nullopt);
 

@@ -161,6 +161,13 @@ ToolRun Window::Xdotool(const QStringList &arguments) const
 
 QString Window::Paste(const QString &text)
 {
+    if (QString problem = SetClipboard(text); !problem.isEmpty())
+        return problem;
+    return Keys(QStringLiteral("ctrl+v"));
+}
+
+QString Window::SetClipboard(const QString &text)
+{
     if (clipboard_)
         Stop(*clipboard_);
     clipboard_ = std::make_unique<QProcess>();
@@ -184,15 +191,40 @@ QString Window::Paste(const QString &text)
         clipboard_->waitForReadyRead(100);
         said += clipboard_->readAll();
     }
-    return Keys(QStringLiteral("ctrl+v"));
+    return {};
 }
 
-QString Window::ClickAt(QPoint point) const
+QString Window::ClickAt(QPoint point, int button) const
 {
     const QPoint device = point * scale_;
-    // Moving away at once leaves nothing hovered and no tooltip to come.
+    // Moving away at once leaves nothing hovered and no tooltip to come; a
+    // menu the click opened stays open.
     return Xdo({"mousemove", "--window", id_, QString::number(device.x()),
-                QString::number(device.y()), "click", "1", "mousemove", "0", "0"});
+                QString::number(device.y()), "click", QString::number(button), "mousemove", "0",
+                "0"});
+}
+
+QString Window::LeaveAndComeBack() const
+{
+    QProcess other;
+    other.setProcessEnvironment(screen_.Environment());
+    other.setProcessChannelMode(QProcess::MergedChannels);
+    DieWithTheTest(other);
+    const QString name = QStringLiteral("another-program");
+    other.start(QStringLiteral("xmessage"), {"-name", name, "-geometry", "+0+0", name});
+    if (!other.waitForStarted(toolTimeoutMs))
+        return QStringLiteral("cannot start xmessage: %1").arg(other.errorString());
+    const ToolRun found = Xdotool({"search", "--sync", "--classname", name});
+    QString problem = found.Problem();
+    const QString otherId = QString::fromLatin1(found.standardOutput).section(u'\n', 0, 0);
+    // Qt takes the window for inactive only once the focus has stayed away
+    // for a while (400 ms), in case it comes back to another of its windows.
+    if (problem.isEmpty())
+        problem = Xdo({"windowfocus", "--sync", otherId, "sleep", "1"});
+    if (problem.isEmpty())
+        problem = Xdo({"windowfocus", "--sync", id_, "sleep", "0.5"});
+    Stop(other);
+    return problem;
 }
 
 QString Window::PressButton(Press press) const
@@ -214,11 +246,22 @@ QString Window::PressButton(Press press) const
 
 QString Window::Grab(QImage &image) const
 {
-    const ToolRun run = RunOnScreen(QStringLiteral("import"), {"-silent", "-window", id_, "png:-"});
+    return Import(id_, image);
+}
+
+QString Window::Import(const QString &window, QImage &image) const
+{
+    const ToolRun run =
+        RunOnScreen(QStringLiteral("import"), {"-silent", "-window", window, "png:-"});
     if (!run.Succeeded())
         return run.Describe() + StandardError();
     image = QImage::fromData(run.standardOutput, "PNG").convertToFormat(QImage::Format_RGB32);
     return image.isNull() ? QStringLiteral("import gave no PNG") : QString();
+}
+
+QString Window::GrabScreen(QImage &image) const
+{
+    return Import(QStringLiteral("root"), image);
 }
 
 QString Window::GrabPicture(QImage &picture) const

@@ -70,13 +70,25 @@ public:
     // Typing refuses some characters a person can still paste.
     QString Paste(const QString &text);
 
+    // Puts the text on the clipboard, where xclip serves it until the next
+    // text or the window's end.
+    QString SetClipboard(const QString &text);
+
     // The point is in the layout's pixels; xdotool moves in the screen's.
-    QString ClickAt(QPoint point) const;
+    // Button 3 opens a context menu.
+    QString ClickAt(QPoint point, int button = 1) const;
+
+    // Gives the focus to another program's window and then back, as a person
+    // who switches programs does.
+    QString LeaveAndComeBack() const;
 
     QString PressButton(Press press) const;
 
     // What the X server shows of the window, as a screenshot would.
     QString Grab(QImage &image) const;
+
+    // The whole screen, with the popups the window opens.
+    QString GrabScreen(QImage &image) const;
 
     QString GrabPicture(QImage &picture) const;
 
@@ -98,6 +110,9 @@ public:
 private:
     // A tool such as xwininfo or xclip, on the window's screen.
     ToolRun RunOnScreen(const QString &tool, const QStringList &arguments) const;
+
+    // A screenshot of one X window, or of the root window for the screen.
+    QString Import(const QString &window, QImage &image) const;
 
     // The search waits for the window; a program that ends first ends the wait.
     QString FindWindow(QString &found);

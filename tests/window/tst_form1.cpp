@@ -10,6 +10,7 @@
 
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QStyle>
 #include <QTest>
 #include <QToolTip>
 
@@ -213,6 +214,11 @@ void TestForm1::hintsShowWhereTheyBelong()
     for (const QString &name : control.split(u'/'))
         target = target->findChild<QWidget *>(name);
     QVERIFY(target);
+    // Qt waits for as long as the style of the control under the pointer
+    // says before it asks for the hint, so every control's must keep the
+    // window's pause.
+    if (!hint.isEmpty())
+        QCOMPARE(target->style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay, nullptr, target), 500);
     QHelpEvent help(QEvent::ToolTip, target->rect().center(),
                     target->mapToGlobal(target->rect().center()));
     QApplication::sendEvent(target, &help);
