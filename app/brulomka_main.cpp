@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tapplication.h"
 #include "translation.h"
 #include "unit1.h"

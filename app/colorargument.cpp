@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "colorargument.h"
 
 #include "strtoint.h"

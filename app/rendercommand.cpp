@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "rendercommand.h"
 
 #include "colorargument.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The least a Qt Widgets program can be with brulomka's window: the same
 // caption and client size, shown, and nothing in it. brulomka-bench-startup
 // weighs brulomka's start-up against it.

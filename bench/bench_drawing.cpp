@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "comparison.h"
 #include "drawshadowtext.h"
 #include "tbitmap.h"

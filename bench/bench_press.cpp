@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How soon a press of Tieňuj shows its picture when the text box holds a
 // million characters, against a short text: the time from the key press
 // until the picture area has been repainted, in the window as start-up makes

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How brulomka starts, as a person sees it, against a bare Qt Widgets window:
 // the time from launching the program until its window shows its first
 // picture, and the memory it holds once it sits idle. Both run on an X server

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tcolorbox.h"
 
 #include <QAbstractItemView>

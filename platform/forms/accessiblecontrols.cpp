@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "accessiblecontrols.h"
 
 #include "tform.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tbutton.h"
 
 #include <QKeyEvent>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "inkmask.h"
 
 #include "outlineplacer.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "shapedtext.h"
 
 #include "fontface.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "drawnpicture.h"
 
 #include "picturecomparison.h"

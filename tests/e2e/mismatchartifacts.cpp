@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "mismatchartifacts.h"
 
 #include <QDir>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "renderedpicture.h"
 
 #include "childprocess.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Generous, for a loaded machine: this only bounds how long a hung tool or a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "check.h"
 #include "childprocess.h"
 #include "fontconfiguration.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The command line's colour reader against a plain second reading: a name
 // of the colour box's list in any ASCII case, "#RRGGBB", or a colour number
 // as the size box reads numbers. Any text on which they disagree ends the run.

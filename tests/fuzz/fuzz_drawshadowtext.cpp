@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The picture for any text, any 32-bit height and any colour: the first four
 // bytes are the height, the next four the colour, the rest the text as
 // UTF-16 code units, so unpaired surrogates, control characters, combining

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The size box's reader against a plain second reading of the same rule:
 // any text on which they disagree ends the run.
 

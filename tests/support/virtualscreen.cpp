@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "virtualscreen.h"
 
 #include "childprocess.h"

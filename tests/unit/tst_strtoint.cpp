@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "strtoint.h"
 
 #include <QTest>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "spineditform.h"
 
 #include "keystrokes.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "keystrokes.h"
 #include "spineditform.h"
 #include "tspinedit.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "drawshadowtext.h"
 #include "tapplication.h"
 #include "tbutton.h"
