@@ -62,7 +62,7 @@ int main(int argc, char *argv[])
     const QtMessageHandler standardHandler = qInstallMessageHandler(CannotOpenDisplay);
     TApplication Application(argc, argv);
     qInstallMessageHandler(standardHandler);
-    const auto translation = InstallTranslation();
+    const Translation translation;
     // Names the desktop entry, and so the icon, that the desktop shows for the window.
     QGuiApplication::setDesktopFileName(QStringLiteral(BRULOMKA_APP_ID));
     try {

@@ -77,13 +77,13 @@ private slots:
 private:
     void Open(const QString &language);
 
-    std::unique_ptr<QTranslator> translation_;
+    std::unique_ptr<Translation> translation_;
 };
 
 void TestAccessibility::Open(const QString &language)
 {
-    translation_ = InstallTranslation(QLocale(language));
-    QVERIFY(translation_);
+    translation_ = std::make_unique<Translation>(QLocale(language));
+    QCOMPARE(translation_->Language(), language);
     static_cast<TApplication *>(QCoreApplication::instance())->CreateForm(Form1);
     Form1->show();
     QVERIFY(QTest::qWaitForWindowActive(Form1));

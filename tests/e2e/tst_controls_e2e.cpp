@@ -95,7 +95,8 @@ void TestControlsE2E::Perform()
 
 // A popup closing and the window becoming active again are no arrival at
 // the box: the cursor, the selection and the undo history stay as they were.
-// The menu is worked by its items' underlined letters.
+// The menu is worked by its items' underlined letters, in Slovak as the
+// window speaks it: V&ložiť pastes, &Späť undoes.
 void TestControlsE2E::typingGoesOn_data()
 {
     QTest::addColumn<Script>("script");
@@ -106,12 +107,12 @@ void TestControlsE2E::typingGoesOn_data()
                                 Type(QStringLiteral("abc")),
                                 OnClipboard(QStringLiteral("ZZ")),
                                 RightClickAt(endOfTextBox),
-                                Keys(QStringLiteral("p")),
+                                Keys(QStringLiteral("l")),
                                 PressAndSee(Press::AltT, {.text = start + "abcZZ", .height = 40},
                                             Picture{.text = QStringLiteral("ZZ"), .height = 40})};
     QTest::newRow("text box, Undo from its menu")
         << heightForty + Script{ClickAt(endOfTextBox), Type(QStringLiteral(" hello")),
-                                RightClickAt(endOfTextBox), Keys(QStringLiteral("u")),
+                                RightClickAt(endOfTextBox), Keys(QStringLiteral("s")),
                                 PressAndSee(Press::AltT, {.text = start, .height = 40},
                                             Picture{.text = start + " hello", .height = 40})};
     QTest::newRow("text box, Ctrl+Z after its menu")
@@ -129,7 +130,7 @@ void TestControlsE2E::typingGoesOn_data()
                   Type(QStringLiteral("2")),
                   OnClipboard(QStringLiteral("7")),
                   RightClickAt(endOfSizeBox),
-                  Keys(QStringLiteral("p")),
+                  Keys(QStringLiteral("l")),
                   PressAndSee(Press::AltT, {.height = 127}, Picture{.height = 7})};
     QTest::newRow("size box, another program's window") << Script{
         ClickAt(endOfSizeBox), Type(QStringLiteral("2")), LeaveAndComeBack(),

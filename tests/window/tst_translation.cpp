@@ -8,6 +8,8 @@
 #include "tspinedit.h"
 #include "unit1.h"
 
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QProcess>
 #include <QTest>
 
@@ -47,7 +49,7 @@ const QStringList english{"Brulomka",
 int PrintWindowTexts(int argc, char *argv[])
 {
     TApplication application(argc, argv);
-    const auto translation = InstallTranslation();
+    const Translation translation;
     application.CreateForm(Form1);
     std::fputs(WindowTexts().join(u'\n').toUtf8().constData(), stdout);
     delete Form1;
@@ -69,9 +71,11 @@ private slots:
     void chosenByEnvironment_data();
     void chosenByEnvironment();
     void colourIdentifiersStayAsTheyAre();
+    void contextMenuSpeaksTheWindowsLanguage_data();
+    void contextMenuSpeaksTheWindowsLanguage();
 
 private:
-    std::unique_ptr<QTranslator> translation_;
+    std::unique_ptr<Translation> translation_;
 };
 
 void TestTranslation::cleanup()
@@ -98,7 +102,7 @@ void TestTranslation::chosenByLocale()
     QFETCH(QString, locale);
     QFETCH(QStringList, texts);
 
-    translation_ = InstallTranslation(QLocale(locale));
+    translation_ = std::make_unique<Translation>(QLocale(locale));
     static_cast<TApplication *>(QCoreApplication::instance())->CreateForm(Form1);
     QCOMPARE(WindowTexts(), texts);
 }
@@ -148,14 +152,63 @@ void TestTranslation::chosenByEnvironment()
 
 void TestTranslation::colourIdentifiersStayAsTheyAre()
 {
-    translation_ = InstallTranslation(QLocale(QStringLiteral("en_US")));
-    QVERIFY(translation_);
+    translation_ = std::make_unique<Translation>(QLocale(QStringLiteral("en_US")));
+    QCOMPARE(translation_->Language(), QStringLiteral("en"));
     static_cast<TApplication *>(QCoreApplication::instance())->CreateForm(Form1);
     QCOMPARE(Form1->Button1->text(), QStringLiteral("&Shade"));
     const auto names = ColorNames();
     QCOMPARE(Form1->ColorBox1->count(), qsizetype(names.size()));
     for (int i = 0; i < Form1->ColorBox1->count(); ++i)
         QCOMPARE(Form1->ColorBox1->itemText(i), QString::fromLatin1(names[i].identifier));
+}
+
+void TestTranslation::contextMenuSpeaksTheWindowsLanguage_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QStringList>("items");
+
+    const QStringList slovakMenu{"Späť",   "Znovu",     "Vystrihnúť",   "Kopírovať",
+                                 "Vložiť", "Odstrániť", "Vybrať všetko"};
+    const QStringList englishMenu{"Undo", "Redo", "Cut", "Copy", "Paste", "Delete", "Select All"};
+    QTest::newRow("sk_SK, text box") << "sk_SK"
+                                     << "Edit1" << slovakMenu;
+    QTest::newRow("sk_SK, size box") << "sk_SK"
+                                     << "SpinEdit1/edit" << slovakMenu;
+    QTest::newRow("en_US, text box") << "en_US"
+                                     << "Edit1" << englishMenu;
+    // Where the window's texts stay Slovak, so do Qt's.
+    QTest::newRow("de_DE, text box") << "de_DE"
+                                     << "Edit1" << slovakMenu;
+}
+
+// The menu a right click opens, read while it is open, as a person sees it.
+void TestTranslation::contextMenuSpeaksTheWindowsLanguage()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, box);
+    QFETCH(QStringList, items);
+
+    translation_ = std::make_unique<Translation>(QLocale(locale));
+    static_cast<TApplication *>(QCoreApplication::instance())->CreateForm(Form1);
+    Form1->show();
+    QVERIFY(QTest::qWaitForWindowExposed(Form1));
+    QWidget *target = Form1;
+    for (const QString &name : box.split(u'/'))
+        target = target->findChild<QWidget *>(name);
+    QVERIFY(target);
+
+    QContextMenuEvent event(QContextMenuEvent::Mouse, target->rect().center(),
+                            target->mapToGlobal(target->rect().center()));
+    QApplication::sendEvent(target, &event);
+    QMenu *menu = nullptr;
+    QTRY_VERIFY((menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())));
+    QStringList seen;
+    for (const QAction *action : menu->actions())
+        if (!action->isSeparator())
+            seen << action->text().section(u'\t', 0, 0).remove(u'&');
+    menu->close();
+    QCOMPARE(seen, items);
 }
 
 int main(int argc, char *argv[])
