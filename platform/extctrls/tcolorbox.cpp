@@ -31,8 +31,10 @@ void PaintEntry(QPainter &painter, const QRect &rect, int margin, TColor color, 
     // outline as it would past a stroked one.
     painter.fillRect(swatch, ink);
     // Resolved now rather than when the entry was added, so system colours
-    // follow the desktop's palette.
-    painter.fillRect(swatch.adjusted(1, 1, -1, -1), ColorToQColor(color));
+    // follow the desktop's palette. A swatch too small to hold any colour
+    // inside its outline is the outline alone.
+    if (const QRect inside = swatch.adjusted(1, 1, -1, -1); inside.isValid())
+        painter.fillRect(inside, ColorToQColor(color));
     painter.setPen(ink);
     const QRect textRect = rect.adjusted(swatch.right() + 1 + 2 * margin - rect.left(), 0, 0, 0);
     painter.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
@@ -111,6 +113,9 @@ TColorBox::TColorBox(QWidget *parent) : QComboBox(parent)
     // The open list takes the keys; typing in it follows the box's own rule
     // rather than the list's search, which starts after the current entry.
     view()->installEventFilter(this);
+    // An input method would hand it the letters as composed text, which the
+    // list searches by itself; the closed box takes none either.
+    view()->setAttribute(Qt::WA_InputMethodEnabled, false);
 }
 
 TColor TColorBox::Selected() const

@@ -134,7 +134,13 @@ int TSpinEdit::Bounded(qint64 value) const
 
 void TSpinEdit::Step(int delta)
 {
+    // An arrow's press selects the whole text as it brings the focus; the
+    // step on its release must not take the selection away, or typing would
+    // add to the number instead of replacing it.
+    const bool wholeSelected = edit_->hasSelectedText() && edit_->selectedText() == edit_->text();
     SetValue(Bounded(qint64{Value()} + delta));
+    if (wholeSelected)
+        edit_->selectAll();
 }
 
 bool TSpinEdit::eventFilter(QObject *watched, QEvent *event)

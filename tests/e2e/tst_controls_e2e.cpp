@@ -5,6 +5,7 @@
 #include "scratch.h"
 #include "script.h"
 #include "swatchcheck.h"
+#include "timeouts.h"
 #include "virtualscreen.h"
 #include "windowdriver.h"
 #include "windowlayout.h"
@@ -153,8 +154,12 @@ void TestControlsE2E::openListTypeAhead_data()
                                               Keys(QStringLiteral("Return")),
                                               chosen("clBlack", "clBlue")};
     QTest::newRow("clbu, Backspace")
-        << openList + Script{Type(QStringLiteral("clbu")), Keys(QStringLiteral("BackSpace Return")),
+        << openList + Script{Keys(QStringLiteral("c l b u BackSpace Return")),
                              chosen("clBlack", "clBlue")};
+    // The letters only highlight an entry; Escape leaves the one chosen before.
+    QTest::newRow("clb, Escape") << openList + Script{Type(QStringLiteral("clb")),
+                                                      Keys(QStringLiteral("Escape")),
+                                                      chosen("clMaroon", "clBlack")};
     // The entry the list opens on is the first that begins with "clm".
     QTest::newRow("clm on clMaroon")
         << openList + Script{Type(QStringLiteral("clm")), Keys(QStringLiteral("Return")),
@@ -198,7 +203,7 @@ void TestControlsE2E::swatchesLineUp()
         QThread::msleep(50);
         CHECK(window.GrabScreen(screen));
     } while (!SwatchLinesUp(screen.copy(list), listedSwatches.constLast()).isEmpty() &&
-             clock.elapsed() < 10000);
+             clock.elapsed() < toolTimeoutMs);
     for (const QColor &colour : listedSwatches)
         CHECK(SwatchProblem(screen.copy(list), colour, QStringLiteral("open list")));
 }

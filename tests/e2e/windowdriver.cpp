@@ -215,7 +215,7 @@ QString Window::LeaveAndComeBack() const
     other.start(QStringLiteral("xmessage"), {"-name", name, "-geometry", "+0+0", name});
     if (!other.waitForStarted(toolTimeoutMs))
         return QStringLiteral("cannot start xmessage: %1").arg(other.errorString());
-    const ToolRun found = Xdotool({"search", "--sync", "--classname", name});
+    const ToolRun found = Xdotool({"search", "--sync", "--onlyvisible", "--classname", name});
     QString problem = found.Problem();
     const QString otherId = QString::fromLatin1(found.standardOutput).section(u'\n', 0, 0);
     // Qt takes the window for inactive only once the focus has stayed away
@@ -223,7 +223,7 @@ QString Window::LeaveAndComeBack() const
     if (problem.isEmpty())
         problem = Xdo({"windowfocus", "--sync", otherId, "sleep", "1"});
     if (problem.isEmpty())
-        problem = Xdo({"windowfocus", "--sync", id_, "sleep", "0.5"});
+        problem = Xdo({"windowfocus", "--sync", id_});
     Stop(other);
     return problem;
 }

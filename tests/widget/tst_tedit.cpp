@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFocusEvent>
 #include <QTest>
 
 class TestTEdit : public QObject
@@ -14,6 +15,8 @@ private slots:
     void focusSelectsAllButByALeftPress_data();
     void focusSelectsAllButByALeftPress();
     void undoCoversTheVisitToTheBox();
+    void comingBackIsNoArrival_data();
+    void comingBackIsNoArrival();
 };
 
 void TestTEdit::pastedTextIsKeptWhole()
@@ -90,6 +93,47 @@ void TestTEdit::focusSelectsAllButByALeftPress()
     }
     QVERIFY(edit->hasFocus());
     QCOMPARE(edit->selectedText() == edit->text(), selectsAll);
+}
+
+void TestTEdit::comingBackIsNoArrival_data()
+{
+    QTest::addColumn<Qt::FocusReason>("reason");
+    QTest::addColumn<bool>("arrives");
+
+    QTest::newRow("a popup or menu closed") << Qt::PopupFocusReason << false;
+    QTest::newRow("the window active again") << Qt::ActiveWindowFocusReason << false;
+    QTest::newRow("back from the menu bar") << Qt::MenuBarFocusReason << false;
+    QTest::newRow("Tab") << Qt::TabFocusReason << true;
+    QTest::newRow("Shift+Tab") << Qt::BacktabFocusReason << true;
+    QTest::newRow("a shortcut") << Qt::ShortcutFocusReason << true;
+    QTest::newRow("by the program") << Qt::OtherFocusReason << true;
+}
+
+// Only a move from another control starts a new visit: the whole text
+// selected and the undo history new. Coming back to the box goes on with
+// the visit, its cursor and its undo.
+void TestTEdit::comingBackIsNoArrival()
+{
+    QFETCH(Qt::FocusReason, reason);
+    QFETCH(bool, arrives);
+
+    TEdit edit;
+    edit.setText(QStringLiteral("sem píš"));
+    edit.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&edit));
+    edit.setFocus(Qt::TabFocusReason);
+    edit.end(false);
+    QTest::keyClicks(&edit, QStringLiteral("ab"));
+    QFocusEvent out(QEvent::FocusOut, reason);
+    QApplication::sendEvent(&edit, &out);
+    QFocusEvent in(QEvent::FocusIn, reason);
+    QApplication::sendEvent(&edit, &in);
+
+    QCOMPARE(edit.Text(), QStringLiteral("sem píšab"));
+    QCOMPARE(edit.selectedText(), arrives ? edit.Text() : QString());
+    QCOMPARE(edit.isUndoAvailable(), !arrives);
+    if (!arrives)
+        QCOMPARE(edit.cursorPosition(), edit.Text().size());
 }
 
 QTEST_MAIN(TestTEdit)

@@ -456,19 +456,25 @@ void TestTSpinEdit::selectsAllOnFocus_data()
 {
     QTest::addColumn<QString>("how");
     QTest::addColumn<bool>("selected");
+    QTest::addColumn<QString>("after");
 
-    QTest::newRow("Tab") << "Tab" << true;
-    QTest::newRow("Shift+Tab") << "Shift+Tab" << true;
-    QTest::newRow("setFocus on the box") << "setFocus" << true;
-    QTest::newRow("up arrow press") << "up" << true;
-    QTest::newRow("down arrow press") << "down" << true;
-    QTest::newRow("left click into the text") << "click" << false;
+    QTest::newRow("Tab") << "Tab" << true << "123";
+    QTest::newRow("Shift+Tab") << "Shift+Tab" << true << "123";
+    QTest::newRow("setFocus on the box") << "setFocus" << true << "123";
+    QTest::newRow("up arrow press") << "up" << true << "123";
+    QTest::newRow("down arrow press") << "down" << true << "123";
+    // The step the click makes rewrites the text, which stays selected, so
+    // what is typed next replaces it.
+    QTest::newRow("up arrow click") << "up click" << true << "124";
+    QTest::newRow("down arrow click") << "down click" << true << "122";
+    QTest::newRow("left click into the text") << "click" << false << "123";
 }
 
 void TestTSpinEdit::selectsAllOnFocus()
 {
     QFETCH(QString, how);
     QFETCH(bool, selected);
+    QFETCH(QString, after);
 
     Form form;
     QVERIFY(ShowActive(form));
@@ -489,6 +495,9 @@ void TestTSpinEdit::selectsAllOnFocus()
         // Through the window, so that the application sees the button held.
         const QPoint inText = text->mapTo(&form, text->rect().center());
         QTest::mouseClick(form.windowHandle(), Qt::LeftButton, {}, inText);
+    } else if (how.endsWith(" click")) {
+        form.before->setFocus();
+        QTest::mouseClick(form.Arrow(how.section(u' ', 0, 0)), Qt::LeftButton);
     } else {
         form.before->setFocus();
         QTest::mousePress(form.Arrow(how), Qt::LeftButton);
@@ -496,8 +505,8 @@ void TestTSpinEdit::selectsAllOnFocus()
 
     QVERIFY(text->hasFocus());
     QVERIFY(form.spin->hasFocus());
-    QCOMPARE(text->selectedText(), selected ? "123" : "");
-    QCOMPARE(form.spin->Text(), "123");
+    QCOMPARE(form.spin->Text(), after);
+    QCOMPARE(text->selectedText(), selected ? after : "");
 }
 
 void TestTSpinEdit::keepsTheGeometryItIsGiven()
