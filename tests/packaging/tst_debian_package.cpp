@@ -153,6 +153,8 @@ void TestDebianPackage::holds_data()
         << QStringLiteral("/usr/share/icons/hicolor/scalable/apps/%1.svg").arg(appId);
     QTest::newRow("window's manual") << "/usr/share/man/man1/brulomka.1.gz";
     QTest::newRow("renderer's manual") << "/usr/share/man/man1/brulomka-render.1.gz";
+    QTest::newRow("copyright") << "/usr/share/doc/brulomka/copyright";
+    QTest::newRow("changelog") << "/usr/share/doc/brulomka/changelog.gz";
 }
 
 // The package holds each file where the conventions put it. What dpkg
