@@ -115,26 +115,35 @@ void TestDebianPackage::fileName()
 
 void TestDebianPackage::depends_data()
 {
+    QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("dependency");
 
     // From the programs' own libraries, as dpkg-shlibdeps finds them.
     for (const char *library :
          {"libc6", "libstdc++6", "libqt6core6", "libqt6gui6", "libqt6widgets6", "libqt6uitools6"})
-        QTest::newRow(library) << library;
+        QTest::newRow(library) << "Depends" << library;
     // The font that stands in for the drawing's Arial.
-    QTest::newRow("fonts-liberation2") << "fonts-liberation2";
+    QTest::newRow("fonts-liberation2") << "Depends"
+                                       << "fonts-liberation2";
+    // Qt's catalogues, for the texts Qt itself shows.
+    QTest::newRow("qt6-translations-l10n") << "Depends"
+                                           << "qt6-translations-l10n";
+    // Qt's Wayland platform, which a desktop without XWayland needs.
+    QTest::newRow("qt6-wayland") << "Recommends"
+                                 << "qt6-wayland";
 }
 
 void TestDebianPackage::depends()
 {
+    QFETCH(QString, field);
     QFETCH(QString, dependency);
 
-    const ToolRun field = RunTool(QStringLiteral("dpkg-deb"), {"--field", package_, "Depends"});
-    QVERIFY2(field.Succeeded(), qPrintable(field.Describe()));
-    const QString depends = QString::fromUtf8(field.standardOutput).trimmed();
-    QVERIFY2(depends.contains(QRegularExpression(
+    const ToolRun value = RunTool(QStringLiteral("dpkg-deb"), {"--field", package_, field});
+    QVERIFY2(value.Succeeded(), qPrintable(value.Describe()));
+    const QString dependencies = QString::fromUtf8(value.standardOutput).trimmed();
+    QVERIFY2(dependencies.contains(QRegularExpression(
                  QStringLiteral("(^|, )%1( \\(|,|$)").arg(QRegularExpression::escape(dependency)))),
-             qPrintable(depends));
+             qPrintable(field + QStringLiteral(": ") + dependencies));
 }
 
 void TestDebianPackage::holds_data()
