@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include "builtpackage.h"
 #include "picturecomparison.h"
 #include "toolrun.h"
 #include "virtualscreen.h"
@@ -69,18 +70,9 @@ void TestDebianPackage::initTestCase()
     if (::geteuid() != 0)
         QSKIP("installing a package needs root");
     QVERIFY(packages_.isValid());
-    // A folder of its own, so that a package built at the same time elsewhere
-    // from this build does not meet this one.
-    const ToolRun pack = RunTool(
-        QStringLiteral(CPACK_COMMAND),
-        {"--config", QStringLiteral(BUILD_DIR "/CPackConfig.cmake"), "-B", packages_.path()});
-    QVERIFY2(pack.Succeeded(), qPrintable(pack.Describe()));
-    const ToolRun architecture = RunTool(QStringLiteral("dpkg"), {"--print-architecture"});
-    QVERIFY2(architecture.Succeeded(), qPrintable(architecture.Describe()));
-    package_ =
-        packages_.filePath(QStringLiteral("brulomka_%1_%2.deb")
-                               .arg(QStringLiteral(BRULOMKA_VERSION),
-                                    QString::fromLatin1(architecture.standardOutput).trimmed()));
+    const BuiltPackage built = BuildPackage(packages_.path());
+    QVERIFY2(built.problem.isEmpty(), qPrintable(built.problem));
+    package_ = built.path;
 
     const ToolRun status =
         RunTool(QStringLiteral("dpkg-query"), {"-W", "-f=${db:Status-Status}", "brulomka"});
