@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include "builtpackage.h"
 #include "picturecomparison.h"
 #include "toolrun.h"
 #include "virtualscreen.h"
@@ -69,18 +70,9 @@ void TestDebianPackage::initTestCase()
     if (::geteuid() != 0)
         QSKIP("installing a package needs root");
     QVERIFY(packages_.isValid());
-    // A folder of its own, so that a package built at the same time elsewhere
-    // from this build does not meet this one.
-    const ToolRun pack = RunTool(
-        QStringLiteral(CPACK_COMMAND),
-        {"--config", QStringLiteral(BUILD_DIR "/CPackConfig.cmake"), "-B", packages_.path()});
-    QVERIFY2(pack.Succeeded(), qPrintable(pack.Describe()));
-    const ToolRun architecture = RunTool(QStringLiteral("dpkg"), {"--print-architecture"});
-    QVERIFY2(architecture.Succeeded(), qPrintable(architecture.Describe()));
-    package_ =
-        packages_.filePath(QStringLiteral("brulomka_%1_%2.deb")
-                               .arg(QStringLiteral(BRULOMKA_VERSION),
-                                    QString::fromLatin1(architecture.standardOutput).trimmed()));
+    const BuiltPackage built = BuildPackage(packages_.path());
+    QVERIFY2(built.problem.isEmpty(), qPrintable(built.problem));
+    package_ = built.path;
 
     const ToolRun status =
         RunTool(QStringLiteral("dpkg-query"), {"-W", "-f=${db:Status-Status}", "brulomka"});
@@ -115,26 +107,35 @@ void TestDebianPackage::fileName()
 
 void TestDebianPackage::depends_data()
 {
+    QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("dependency");
 
     // From the programs' own libraries, as dpkg-shlibdeps finds them.
     for (const char *library :
          {"libc6", "libstdc++6", "libqt6core6", "libqt6gui6", "libqt6widgets6", "libqt6uitools6"})
-        QTest::newRow(library) << library;
+        QTest::newRow(library) << "Depends" << library;
     // The font that stands in for the drawing's Arial.
-    QTest::newRow("fonts-liberation2") << "fonts-liberation2";
+    QTest::newRow("fonts-liberation2") << "Depends"
+                                       << "fonts-liberation2";
+    // Qt's catalogues, for the texts Qt itself shows.
+    QTest::newRow("qt6-translations-l10n") << "Depends"
+                                           << "qt6-translations-l10n";
+    // Qt's Wayland platform, which a desktop without XWayland needs.
+    QTest::newRow("qt6-wayland") << "Recommends"
+                                 << "qt6-wayland";
 }
 
 void TestDebianPackage::depends()
 {
+    QFETCH(QString, field);
     QFETCH(QString, dependency);
 
-    const ToolRun field = RunTool(QStringLiteral("dpkg-deb"), {"--field", package_, "Depends"});
-    QVERIFY2(field.Succeeded(), qPrintable(field.Describe()));
-    const QString depends = QString::fromUtf8(field.standardOutput).trimmed();
-    QVERIFY2(depends.contains(QRegularExpression(
+    const ToolRun value = RunTool(QStringLiteral("dpkg-deb"), {"--field", package_, field});
+    QVERIFY2(value.Succeeded(), qPrintable(value.Describe()));
+    const QString dependencies = QString::fromUtf8(value.standardOutput).trimmed();
+    QVERIFY2(dependencies.contains(QRegularExpression(
                  QStringLiteral("(^|, )%1( \\(|,|$)").arg(QRegularExpression::escape(dependency)))),
-             qPrintable(depends));
+             qPrintable(field + QStringLiteral(": ") + dependencies));
 }
 
 void TestDebianPackage::holds_data()
@@ -153,6 +154,8 @@ void TestDebianPackage::holds_data()
         << QStringLiteral("/usr/share/icons/hicolor/scalable/apps/%1.svg").arg(appId);
     QTest::newRow("window's manual") << "/usr/share/man/man1/brulomka.1.gz";
     QTest::newRow("renderer's manual") << "/usr/share/man/man1/brulomka-render.1.gz";
+    QTest::newRow("copyright") << "/usr/share/doc/brulomka/copyright";
+    QTest::newRow("changelog") << "/usr/share/doc/brulomka/changelog.gz";
 }
 
 // The package holds each file where the conventions put it. What dpkg

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
+#include "filecontents.h"
 #include "toolrun.h"
 
 #include <QColor>
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
@@ -19,6 +21,11 @@ const QString appId = QStringLiteral(BRULOMKA_APP_ID);
 QString MetainfoPath()
 {
     return QStringLiteral("share/metainfo/%1.metainfo.xml").arg(appId);
+}
+
+QString DocumentPath(const QString &name)
+{
+    return QStringLiteral("share/doc/brulomka/") + name;
 }
 
 QString IconPath(int size)
@@ -48,6 +55,8 @@ private slots:
     void installed();
     void desktopEntryIsValid();
     void metainfoIsValid();
+    void releaseIsTheChangelogsLatest();
+    void copyrightIsTheLicence();
     void namesAgree();
     void iconPictures_data();
     void iconPictures();
@@ -93,6 +102,8 @@ void TestInstallTree::installed_data()
         << QStringLiteral("share/icons/hicolor/scalable/apps/%1.svg").arg(appId) << false;
     QTest::newRow("window's manual") << "share/man/man1/brulomka.1.gz" << false;
     QTest::newRow("renderer's manual") << "share/man/man1/brulomka-render.1.gz" << false;
+    QTest::newRow("copyright") << DocumentPath("copyright") << false;
+    QTest::newRow("changelog") << DocumentPath("changelog.gz") << false;
 }
 
 void TestInstallTree::installed()
@@ -125,6 +136,56 @@ void TestInstallTree::metainfoIsValid()
                   .contains(QRegularExpression(QStringLiteral("^[EWI]:"),
                                                QRegularExpression::MultilineOption)),
              qPrintable(validation.Describe()));
+}
+
+// The software centre shows as the latest release the changelog's latest
+// entry, which is this version, on the day the entry has in UTC.
+void TestInstallTree::releaseIsTheChangelogsLatest()
+{
+    const ToolRun unpacked =
+        RunTool(QStringLiteral("gzip"),
+                {"--decompress", "--stdout", Installed(DocumentPath("changelog.gz"))});
+    QVERIFY2(unpacked.Succeeded(), qPrintable(unpacked.Describe()));
+    const ToolRun latest = RunTool(QStringLiteral("dpkg-parsechangelog"), {"--file", "-"},
+                                   CleanEnvironment(), unpacked.standardOutput);
+    QVERIFY2(latest.Succeeded(), qPrintable(latest.Describe()));
+    const QString fields = QString::fromUtf8(latest.standardOutput);
+    const QRegularExpression version(QStringLiteral("^Version: (.*)$"),
+                                     QRegularExpression::MultilineOption);
+    const QRegularExpression timestamp(QStringLiteral("^Timestamp: (\\d+)$"),
+                                       QRegularExpression::MultilineOption);
+    QCOMPARE(version.match(fields).captured(1), QStringLiteral(BRULOMKA_VERSION));
+    const QRegularExpressionMatch time = timestamp.match(fields);
+    QVERIFY2(time.hasMatch(), qPrintable(fields));
+    const QString day = QDateTime::fromSecsSinceEpoch(time.captured(1).toLongLong(), Qt::UTC)
+                            .date()
+                            .toString(Qt::ISODate);
+
+    const QString metainfo = QString::fromUtf8(ReadFile(Installed(MetainfoPath())));
+    // The first release there is the latest.
+    const QString latestRelease =
+        QRegularExpression(QStringLiteral("<release [^>]*>")).match(metainfo).captured();
+    QCOMPARE(latestRelease, QStringLiteral("<release version=\"%1\" date=\"%2\"/>")
+                                .arg(QStringLiteral(BRULOMKA_VERSION), day));
+}
+
+// The copyright file says what LICENSE says: its holder, and its text whole
+// as the License field's continuation lines.
+void TestInstallTree::copyrightIsTheLicence()
+{
+    const QString copyright = QString::fromUtf8(ReadFile(Installed(DocumentPath("copyright"))));
+    const QString licence = QString::fromUtf8(ReadFile(QStringLiteral(LICENSE_FILE)));
+    const QRegularExpressionMatch files =
+        QRegularExpression(
+            QStringLiteral("\\nFiles: \\*\\nCopyright: (.*)\\nLicense: MIT\\n((?: .*\\n)+)$"))
+            .match(copyright);
+    QVERIFY2(files.hasMatch(), qPrintable(copyright));
+    QVERIFY2(licence.contains(QStringLiteral("\nCopyright (c) %1\n").arg(files.captured(1))),
+             qPrintable(files.captured(1)));
+    QString text;
+    for (const QString &line : files.captured(2).split(u'\n', Qt::SkipEmptyParts))
+        text += (line == QStringLiteral(" .") ? QString() : line.mid(1)) + u'\n';
+    QVERIFY2(licence.endsWith(u'\n' + text), qPrintable(text));
 }
 
 // The desktop finds the icon and the entry by these names, and the window by
