@@ -2,7 +2,10 @@
 # The changelog, to which each version adds its entry on top, in Debian's
 # format: installed gzipped where Debian keeps a native package's, and the
 # source of the metainfo's release. Its latest entry must be this version's.
-find_program(DPKG_PARSECHANGELOG dpkg-parsechangelog REQUIRED)
+find_program(DPKG_PARSECHANGELOG dpkg-parsechangelog)
+if(NOT DPKG_PARSECHANGELOG)
+    message(FATAL_ERROR "dpkg-parsechangelog is missing: it is in dpkg-dev, which scripts/install-deps installs")
+endif()
 
 # brulomka_changelog_field(VARIABLE CHANGELOG FIELD): FIELD of the latest
 # entry in the file CHANGELOG.

@@ -6,7 +6,10 @@
 # dpkg-buildflags says which flags these are; only the ones it adds when the
 # hardening features are on are taken, so the build type keeps its own
 # optimisation and debug flags.
-find_program(DPKG_BUILDFLAGS dpkg-buildflags REQUIRED)
+find_program(DPKG_BUILDFLAGS dpkg-buildflags)
+if(NOT DPKG_BUILDFLAGS)
+    message(FATAL_ERROR "dpkg-buildflags is missing: it is in dpkg-dev, which scripts/install-deps installs")
+endif()
 
 # The compiler would make them so by default; asked for, they are so with any.
 set(CMAKE_POSITION_INDEPENDENT_CODE ON)

@@ -7,16 +7,16 @@
 Translation::Translation(const QLocale &locale)
 {
     // Tries each of locale.uiLanguages() in turn, e.g. brulomka_en_US, then brulomka_en.
-    if (program_.load(locale, QStringLiteral("brulomka"), QStringLiteral("_"),
-                      QStringLiteral(":/i18n"))) {
-        QCoreApplication::installTranslator(&program_);
-        language_ = program_.language();
-    } else {
-        language_ = QStringLiteral("sk");
-    }
+    const bool translated = program_.load(locale, QStringLiteral("brulomka"), QStringLiteral("_"),
+                                          QStringLiteral(":/i18n"));
+    language_ = translated ? program_.language() : QStringLiteral("sk");
     // qtbase holds the texts of Qt's widgets and dialogs; the distribution's
-    // Qt translations package puts it where Qt looks for its own.
+    // Qt translations package puts it where Qt looks for its own. Installed
+    // first, so that the program's own catalogue, looked in first, has the
+    // last word.
     if (qt_.load(QStringLiteral("qtbase_") + language_,
                  QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QCoreApplication::installTranslator(&qt_);
+    if (translated)
+        QCoreApplication::installTranslator(&program_);
 }

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -88,10 +89,11 @@ void TestPackageChecks::sourcesAreFortified()
     const QJsonArray commands =
         QJsonDocument::fromJson(ReadFile(QStringLiteral(COMPILE_COMMANDS))).array();
     QVERIFY2(!commands.isEmpty(), COMPILE_COMMANDS);
+    // Level 0 would turn it off.
+    const QRegularExpression fortified(QStringLiteral(" -D_FORTIFY_SOURCE=[1-9]"));
     QStringList unfortified;
     for (const QJsonValue &command : commands)
-        if (!command[QStringLiteral("command")].toString().contains(
-                QStringLiteral(" -D_FORTIFY_SOURCE=")))
+        if (!command[QStringLiteral("command")].toString().contains(fortified))
             unfortified << command[QStringLiteral("file")].toString();
     QVERIFY2(unfortified.isEmpty(), qPrintable(unfortified.join(u'\n')));
 }

@@ -180,6 +180,8 @@ void TestTranslation::contextMenuSpeaksTheWindowsLanguage_data()
     // Where the window's texts stay Slovak, so do Qt's.
     QTest::newRow("de_DE, text box") << "de_DE"
                                      << "Edit1" << slovakMenu;
+    QTest::newRow("C, text box") << "C"
+                                 << "Edit1" << slovakMenu;
 }
 
 // The menu a right click opens, read while it is open, as a person sees it.
