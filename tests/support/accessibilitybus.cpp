@@ -2,21 +2,13 @@
 #include "accessibilitybus.h"
 
 #include "childprocess.h"
+#include "timeouts.h"
 
 #include <QDBusMessage>
 #include <QDir>
 #include <QElapsedTimer>
 
 #include <utility>
-
-namespace {
-
-// Generous, for a loaded machine: this only bounds how long a bus that
-// does not come up is waited for.
-constexpr int startTimeoutMs = 30000;
-constexpr int pollMs = 100;
-
-} // namespace
 
 AccessibilityBus::AccessibilityBus(QProcessEnvironment environment, QString directory)
     : environment_(std::move(environment)), directory_(std::move(directory))
@@ -51,7 +43,7 @@ QString AccessibilityBus::Start(const QString &log)
     while (!address.contains('\n')) {
         if (daemon_.state() != QProcess::Running || clock.elapsed() > startTimeoutMs)
             return QStringLiteral("dbus-daemon gave no address: %1").arg(ReadText(log));
-        daemon_.waitForReadyRead(pollMs);
+        daemon_.waitForReadyRead(startPollMs);
         address += daemon_.readAllStandardOutput();
     }
     sessionAddress_ = QString::fromUtf8(address.trimmed());

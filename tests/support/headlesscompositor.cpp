@@ -2,6 +2,7 @@
 #include "headlesscompositor.h"
 
 #include "childprocess.h"
+#include "timeouts.h"
 #include "toolrun.h"
 
 #include <QDir>
@@ -12,12 +13,6 @@
 #include <utility>
 
 namespace {
-
-// Generous, for a loaded machine: these only bound how long a compositor
-// that does not come up, or a tool that hangs, is waited for.
-constexpr int startTimeoutMs = 30000;
-constexpr int toolTimeoutMs = 30000;
-constexpr int pollMs = 100;
 
 const QString socketName = QStringLiteral("wayland-test");
 
@@ -63,7 +58,7 @@ QString HeadlessCompositor::Start(const QString &log)
     while (!QFile::exists(socket)) {
         if (weston_.state() != QProcess::Running || clock.elapsed() > startTimeoutMs)
             return QStringLiteral("weston made no socket: %1").arg(ReadText(log));
-        QThread::msleep(pollMs);
+        QThread::msleep(startPollMs);
     }
     return {};
 }

@@ -2,17 +2,11 @@
 #include "virtualscreen.h"
 
 #include "childprocess.h"
+#include "timeouts.h"
 
 #include <QElapsedTimer>
 
 #include <utility>
-
-namespace {
-
-constexpr int startTimeoutMs = 30000;
-constexpr int pollMs = 100;
-
-} // namespace
 
 VirtualScreen::VirtualScreen(QProcessEnvironment environment, QString size)
     : environment_(std::move(environment)), size_(std::move(size))
@@ -42,7 +36,7 @@ QString VirtualScreen::Start(const QString &log)
     while (!number.contains('\n')) {
         if (xvfb_.state() != QProcess::Running || clock.elapsed() > startTimeoutMs)
             return QStringLiteral("Xvfb gave no display number: %1").arg(ReadText(log));
-        xvfb_.waitForReadyRead(pollMs);
+        xvfb_.waitForReadyRead(startPollMs);
         number += xvfb_.readAllStandardOutput();
     }
     display_ = u':' + QString::fromLatin1(number.trimmed());
