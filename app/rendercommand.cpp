@@ -2,17 +2,14 @@
 #include "rendercommand.h"
 
 #include "colorargument.h"
-#include "drawshadowtext.h"
 #include "fontface.h"
 #include "rawarguments.h"
+#include "shadowpicture.h"
 #include "strtoint.h"
-#include "tbitmap.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 #include <algorithm>
@@ -173,51 +170,6 @@ std::optional<Failure> ReadRequest(const QStringList &arguments, Request &reques
     return std::nullopt;
 }
 
-bool OpenForWriting(QFile &file, const QString &output)
-{
-    if (output == u"-")
-        return file.open(stdout, QIODevice::WriteOnly);
-    file.setFileName(output);
-    return file.open(QIODevice::WriteOnly);
-}
-
-std::optional<Failure> WritePicture(const QImage &picture, const QString &output)
-{
-    const auto failure = [&](const QString &reason) {
-        return Failure{exitNotWritten, QStringLiteral("cannot write %1: %2").arg(output, reason)};
-    };
-    // Standard output, a device or a pipe cannot be replaced by a finished
-    // file: they are written as they are.
-    const QFileInfo target(output);
-    if (output == u"-" || (target.exists() && !target.isFile())) {
-        QFile file;
-        if (!OpenForWriting(file, output) || !picture.save(&file, "PNG") || !file.flush())
-            return failure(file.errorString());
-        return std::nullopt;
-    }
-    // Written beside the target and renamed over it only when complete, so a
-    // failure leaves no partial file and an existing one untouched.
-    QSaveFile file(output);
-    if (!file.open(QIODevice::WriteOnly))
-        return failure(file.errorString());
-    if (!picture.save(&file, "PNG")) {
-        file.cancelWriting();
-        return failure(file.error() != QFileDevice::NoError
-                           ? file.errorString()
-                           : QStringLiteral("PNG encoding failed"));
-    }
-    // Qt 6.4's commit drops an error that only the final flush meets, as on
-    // a disk that is full, and puts the short file in place.
-    if (!file.flush()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        return failure(reason);
-    }
-    if (!file.commit())
-        return failure(file.errorString());
-    return std::nullopt;
-}
-
 } // namespace
 
 int RunRenderCommand(const QStringList &arguments)
@@ -227,9 +179,10 @@ int RunRenderCommand(const QStringList &arguments)
     if (!failure && !FontFace::AnyInstalled())
         failure = Failure{exitNotWritten, QStringLiteral("no font could be found")};
     if (!failure) {
-        TBitmap bitmap(PictureWidth, PictureHeight, request.scale);
-        DrawShadowText(bitmap.Canvas(), request.text, request.height, request.color);
-        failure = WritePicture(bitmap.Image(), request.output);
+        const ShadowPicture picture{request.text, request.height, request.color, request.scale};
+        if (auto reason = WriteShadowPicture(picture, PictureFormat::Png, request.output))
+            failure = Failure{exitNotWritten,
+                              QStringLiteral("cannot write %1: %2").arg(request.output, *reason)};
     }
     if (!failure)
         return exitWritten;

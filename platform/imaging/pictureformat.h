@@ -1,0 +1,38 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+#include <optional>
+
+enum class PictureFormat
+{
+    Png,
+    Jpeg,
+    WebP,
+    Bmp,
+    Tiff,
+    Svg,
+    Pdf
+};
+
+struct PictureFormatInfo
+{
+    PictureFormat Format;
+    // The name --format takes, lower case: "png", "jpeg", …
+    QString Name;
+    // The file name extensions that choose it, lower case, without the dot;
+    // the first is the one a file dialog adds.
+    QStringList Extensions;
+};
+
+// Every format a picture can be written in, PNG first.
+const QList<PictureFormatInfo> &PictureFormats();
+const PictureFormatInfo &InfoOf(PictureFormat format);
+
+// The format a name or a file name's extension stands for, in any case.
+std::optional<PictureFormat> PictureFormatNamed(QStringView name);
+std::optional<PictureFormat> PictureFormatOfFileName(QStringView fileName);
