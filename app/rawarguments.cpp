@@ -50,7 +50,14 @@ QStringList DecodeArguments(int argc, const char *const argv[])
 
 bool HoldsUndecodableBytes(QStringView text)
 {
-    return std::any_of(text.begin(), text.end(), [](QChar c) {
-        return c.unicode() >= firstEscape && c.unicode() <= lastEscape;
-    });
+    // A character beyond the Basic Multilingual Plane is a pair of surrogates
+    // whose second may fall in the escapes' range too; only a surrogate
+    // standing alone is an escape.
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            ++i;
+        else if (text[i].unicode() >= firstEscape && text[i].unicode() <= lastEscape)
+            return true;
+    }
+    return false;
 }
