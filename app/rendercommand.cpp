@@ -2,18 +2,17 @@
 #include "rendercommand.h"
 
 #include "colorargument.h"
+#include "failureline.h"
 #include "fontface.h"
 #include "rawarguments.h"
 #include "shadowpicture.h"
 #include "strtoint.h"
+#include "textfile.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
-#include <QFile>
-#include <QStringDecoder>
 
 #include <algorithm>
-#include <cstdio>
 #include <optional>
 
 namespace {
@@ -41,34 +40,6 @@ struct Failure
     QString message;
 };
 
-void PrintLine(std::FILE *stream, const QString &line)
-{
-    std::fputs(qPrintable(QStringLiteral("brulomka-render: %1\n").arg(line)), stream);
-}
-
-std::optional<QString> ReadTextFile(const QString &path, QString &text)
-{
-    QFile file;
-    const bool opened = path == u"-" ? file.open(stdin, QIODevice::ReadOnly)
-                                     : (file.setFileName(path), file.open(QIODevice::ReadOnly));
-    if (!opened)
-        return QStringLiteral("cannot read --text-file %1: %2").arg(path, file.errorString());
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return QStringLiteral("cannot read --text-file %1: %2").arg(path, file.errorString());
-    // Stateless, so that a character cut off at the end counts as an error too.
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    text = decoder(bytes);
-    if (decoder.hasError())
-        return QStringLiteral("--text-file %1 is not UTF-8 text").arg(path);
-    // The line ends where the file's last line break is.
-    if (text.endsWith(u"\r\n"))
-        text.chop(2);
-    else if (text.endsWith(u'\n'))
-        text.chop(1);
-    return std::nullopt;
-}
-
 std::optional<Failure> ReadRequest(const QStringList &arguments, Request &request)
 {
     QCommandLineParser parser;
@@ -82,8 +53,9 @@ std::optional<Failure> ReadRequest(const QStringList &arguments, Request &reques
                                         QStringLiteral("TEXT"));
     const QCommandLineOption textFileOption(
         QStringLiteral("text-file"),
-        QStringLiteral("Read the text from a UTF-8 file, - for standard input; one final line "
-                       "break is not part of it."),
+        QStringLiteral("Read the text from a UTF-8 file of at most %1, - for standard input; "
+                       "one final line break is not part of it.")
+            .arg(QLatin1String(LongestTextName)),
         QStringLiteral("FILE"));
     const QCommandLineOption heightOption(
         QStringLiteral("height"),
@@ -117,7 +89,7 @@ std::optional<Failure> ReadRequest(const QStringList &arguments, Request &reques
     if (!parser.positionalArguments().isEmpty())
         return Failure{exitBadUsage,
                        QStringLiteral("unexpected argument %1; the text goes after --text")
-                           .arg(parser.positionalArguments().constFirst())};
+                           .arg(Quoted(parser.positionalArguments().constFirst()))};
     for (const QCommandLineOption &option :
          {textOption, textFileOption, heightOption, colorOption, scaleOption, outputOption}) {
         const QStringList values = parser.values(option);
@@ -142,8 +114,8 @@ std::optional<Failure> ReadRequest(const QStringList &arguments, Request &reques
             return Failure{exitBadUsage,
                            QStringLiteral("--height takes a whole number from -2147483648 to "
                                           "2147483647, decimal or hexadecimal after $, x or 0x, "
-                                          "not \"%1\"")
-                               .arg(parser.value(heightOption))};
+                                          "not %1")
+                               .arg(Quoted(parser.value(heightOption)))};
         request.height = *height;
     }
     if (parser.isSet(colorOption)) {
@@ -151,8 +123,8 @@ std::optional<Failure> ReadRequest(const QStringList &arguments, Request &reques
         if (!color)
             return Failure{exitBadUsage,
                            QStringLiteral("--color takes a colour name such as clMaroon, #RRGGBB "
-                                          "or a colour number, not \"%1\"")
-                               .arg(parser.value(colorOption))};
+                                          "or a colour number, not %1")
+                               .arg(Quoted(parser.value(colorOption)))};
         request.color = *color;
     }
     if (parser.isSet(scaleOption)) {
@@ -160,8 +132,8 @@ std::optional<Failure> ReadRequest(const QStringList &arguments, Request &reques
         request.scale = parser.value(scaleOption).toDouble(&ok);
         if (!ok || !(request.scale >= smallestScale && request.scale <= largestScale))
             return Failure{exitBadUsage,
-                           QStringLiteral("--scale takes a number from 0.1 to 16, not \"%1\"")
-                               .arg(parser.value(scaleOption))};
+                           QStringLiteral("--scale takes a number from 0.1 to 16, not %1")
+                               .arg(Quoted(parser.value(scaleOption)))};
     }
     if (!parser.isSet(outputOption))
         return Failure{exitBadUsage,
@@ -181,11 +153,12 @@ int RunRenderCommand(const QStringList &arguments)
     if (!failure) {
         const ShadowPicture picture{request.text, request.height, request.color, request.scale};
         if (auto reason = WriteShadowPicture(picture, PictureFormat::Png, request.output))
-            failure = Failure{exitNotWritten,
-                              QStringLiteral("cannot write %1: %2").arg(request.output, *reason)};
+            failure =
+                Failure{exitNotWritten,
+                        QStringLiteral("cannot write %1: %2").arg(Quoted(request.output), *reason)};
     }
     if (!failure)
         return exitWritten;
-    PrintLine(stderr, failure->message);
+    PrintFailure(failure->message);
     return failure->exitCode;
 }

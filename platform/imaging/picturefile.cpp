@@ -1,40 +1,59 @@
 // SPDX-License-Identifier: MIT
 #include "picturefile.h"
 
+#include "descriptorname.h"
+#include "filesystempath.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 
-#include <cstdio>
+#include <unistd.h>
 
 namespace {
 
-bool OpenForWriting(QFile &file, const QString &path)
+std::optional<QString> WriteInPlace(QFile &file, bool opened,
+                                    const std::function<bool(QIODevice &)> &write)
 {
-    if (path == u"-")
-        return file.open(stdout, QIODevice::WriteOnly);
-    file.setFileName(path);
-    return file.open(QIODevice::WriteOnly);
+    if (!opened || !write(file) || !file.flush())
+        return file.errorString();
+    return std::nullopt;
 }
 
 } // namespace
 
-std::optional<QString> WritePictureFile(const QString &path,
+std::optional<QString> WritePictureFile(const QString &name,
                                         const std::function<bool(QIODevice &)> &write)
 {
-    // Standard output, a device or a pipe cannot be replaced by a finished
-    // file: they are written as they are.
-    const QFileInfo target(path);
-    if (path == u"-" || (target.exists() && !target.isFile())) {
+    const QString path = FileSystemPath(name);
+    // Standard output, and a name of a descriptor the program holds such as
+    // /dev/stdout, are written through that descriptor: opened afresh by
+    // name, the file behind it would be written from its start or replaced,
+    // whatever was in it before lost.
+    if (const std::optional<int> descriptor =
+            name == u"-" ? std::optional(STDOUT_FILENO) : DescriptorNamed(path)) {
         QFile file;
-        if (!OpenForWriting(file, path) || !write(file) || !file.flush())
-            return file.errorString();
-        return std::nullopt;
+        return WriteInPlace(
+            file, file.open(*descriptor, QIODevice::WriteOnly, QFileDevice::DontCloseHandle),
+            write);
+    }
+    // A device or a pipe cannot be replaced by a finished file: it is
+    // written as it is.
+    const QFileInfo target(path);
+    if (target.exists() && !target.isFile()) {
+        QFile file(path);
+        return WriteInPlace(file, file.open(QIODevice::WriteOnly), write);
     }
     // Written beside the target and renamed over it only when complete.
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    if (!file.open(QIODevice::WriteOnly)) {
+        // What is written beside the target needs its folder writable, even
+        // where the target itself is.
+        const QFileInfo folder(target.absolutePath());
+        if (folder.isDir() && !folder.isWritable())
+            return QStringLiteral("the folder %1 cannot be written").arg(folder.filePath());
         return file.errorString();
+    }
     if (!write(file)) {
         file.cancelWriting();
         return file.error() != QFileDevice::NoError

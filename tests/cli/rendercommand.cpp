@@ -8,11 +8,13 @@
 
 #include <utility>
 
-namespace {
+#include <grp.h>
+#include <unistd.h>
 
-const QString program = QStringLiteral(BRULOMKA_RENDER);
-
-} // namespace
+QString RenderProgram()
+{
+    return QStringLiteral(BRULOMKA_RENDER);
+}
 
 QString Describe(const Result &result)
 {
@@ -76,15 +78,35 @@ Command &Command::WithoutRuntimeDirectory()
     return *this;
 }
 
+Command &Command::AsUser(uid_t user, gid_t group)
+{
+    user_ = {user, group};
+    return *this;
+}
+
+Command &Command::Program(QString path)
+{
+    program_ = std::move(path);
+    return *this;
+}
+
 Result Command::Run() const
 {
     QProcess process;
+    if (user_) {
+        process.setChildProcessModifier([user = *user_] {
+            // Run as the test instead, it would not show what the user sees.
+            if (::setgroups(0, nullptr) != 0 || ::setgid(user.second) != 0 ||
+                ::setuid(user.first) != 0)
+                ::_exit(126);
+        });
+    }
     process.setWorkingDirectory(workDir_);
     QProcessEnvironment environment = Environment(runtimeDirectory_);
     environment.insert(extraEnvironment_);
     process.setProcessEnvironment(environment);
     if (redirect_.isEmpty() && rawArguments_.isEmpty()) {
-        process.start(program, arguments_);
+        process.start(program_, arguments_);
     } else {
         // QProcess would encode the arguments as UTF-8; the shell's printf
         // passes any byte.
@@ -96,7 +118,7 @@ Result Command::Run() const
             script += QStringLiteral("')\"");
         }
         process.start(QStringLiteral("/bin/sh"),
-                      QStringList{QStringLiteral("-c"), script + u' ' + redirect_, program} +
+                      QStringList{QStringLiteral("-c"), script + u' ' + redirect_, program_} +
                           arguments_);
     }
     Result result;

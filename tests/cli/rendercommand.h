@@ -7,6 +7,11 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+#include <utility>
+
+#include <sys/types.h>
+
 // How a run of brulomka-render ended and what it left.
 struct Result
 {
@@ -21,6 +26,9 @@ struct Result
     // Exit code 0 and silence: a script treats anything on standard error as trouble.
     bool Succeeded() const { return ExitedWith(0) && standardError.isEmpty(); }
 };
+
+// The program under test.
+QString RenderProgram();
 
 // For failure messages.
 QString Describe(const Result &result);
@@ -53,15 +61,23 @@ public:
     // As when started by cron, ssh or in a container, which give no session runtime directory.
     Command &WithoutRuntimeDirectory();
 
+    // Run by this user and group instead of the test's; it takes root to change them.
+    Command &AsUser(uid_t user, gid_t group);
+
+    // Another copy of the program, such as one beside a qt.conf of the test's.
+    Command &Program(QString path);
+
     Result Run() const;
 
 private:
+    QString program_ = RenderProgram();
     QStringList arguments_;
     QString workDir_;
     QByteArray input_;
     QString redirect_;
     QList<QByteArray> rawArguments_;
     bool runtimeDirectory_ = true;
+    std::optional<std::pair<uid_t, gid_t>> user_;
     QProcessEnvironment extraEnvironment_;
 };
 

@@ -28,3 +28,8 @@ bool SmallDisk::Fill() const
     }
     return filler.size() > 0;
 }
+
+bool SmallDisk::MakeReadOnly() const
+{
+    return mounted_ && QProcess::execute(QStringLiteral("mount"), {"-o", "remount,ro", path_}) == 0;
+}

@@ -18,6 +18,9 @@ public:
     // Takes up what room is left on it.
     bool Fill() const;
 
+    // Mounts it again read-only, what is on it kept.
+    bool MakeReadOnly() const;
+
 private:
     QString path_;
     bool mounted_ = false;

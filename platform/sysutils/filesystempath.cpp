@@ -1,0 +1,7 @@
+// SPDX-License-Identifier: MIT
+#include "filesystempath.h"
+
+QString FileSystemPath(const QString &name)
+{
+    return name.startsWith(u':') ? QStringLiteral("./") + name : name;
+}
