@@ -69,14 +69,9 @@ QString Quoted(QStringView value)
     return u'"' + Shown(value, true) + u'"';
 }
 
-QString Printable(QStringView text)
-{
-    return Shown(text, false);
-}
-
 void PrintFailure(QStringView message)
 {
     const QByteArray line =
-        QStringLiteral("brulomka-render: %1\n").arg(Printable(message)).toUtf8();
+        QStringLiteral("brulomka-render: %1\n").arg(Shown(message, false)).toUtf8();
     std::fputs(line.constData(), stderr);
 }

@@ -14,11 +14,8 @@
 // code point as \u{1B}.
 QString Quoted(QStringView value);
 
-// Text that may hold a user's value quoted by someone else, such as Qt's
-// message for an unknown option, with what is not printable shown as an
-// escape. Leaves a Quoted value as it is.
-QString Printable(QStringView text);
-
-// "brulomka-render: message" and a line break on standard error, the message
-// made Printable.
+// "brulomka-render: message" and a line break on standard error. What is not
+// printable in the message is shown as an escape, as in a Quoted value, for
+// a value that others quoted, such as Qt in its message for an unknown
+// option; a Quoted value stays as it is.
 void PrintFailure(QStringView message);

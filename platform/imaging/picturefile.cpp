@@ -47,9 +47,11 @@ std::optional<QString> WritePictureFile(const QString &name,
     // Written beside the target and renamed over it only when complete.
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
-        // What is written beside the target needs its folder writable, even
-        // where the target itself is.
-        const QFileInfo folder(target.absolutePath());
+        // What is written beside the target, beside the file a link leads
+        // to, needs its folder writable, even where the target itself is.
+        const QFileInfo folder(
+            QFileInfo(target.exists() ? target.canonicalFilePath() : target.absoluteFilePath())
+                .absolutePath());
         if (folder.isDir() && !folder.isWritable())
             return QStringLiteral("the folder %1 cannot be written").arg(folder.filePath());
         return file.errorString();

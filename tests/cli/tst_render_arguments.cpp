@@ -457,10 +457,13 @@ void TestRenderArguments::folderCannotBeWritten_data()
 {
     QTest::addColumn<bool>("existing");
     QTest::addColumn<bool>("readOnlyDisk");
+    // Named by a link in a folder that can be written.
+    QTest::addColumn<bool>("throughLink");
 
-    QTest::newRow("writable file in a folder of another user") << true << false;
-    QTest::newRow("new file in a folder of another user") << false << false;
-    QTest::newRow("file on a read-only disk") << true << true;
+    QTest::newRow("writable file in a folder of another user") << true << false << false;
+    QTest::newRow("new file in a folder of another user") << false << false << false;
+    QTest::newRow("link to a writable file there") << true << false << true;
+    QTest::newRow("file on a read-only disk") << true << true << false;
 }
 
 // The picture is written beside its file and renamed over it, so its
@@ -469,6 +472,7 @@ void TestRenderArguments::folderCannotBeWritten()
 {
     QFETCH(bool, existing);
     QFETCH(bool, readOnlyDisk);
+    QFETCH(bool, throughLink);
 
     const QTemporaryDir directory;
     const QFile::Permissions everyoneReads = QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup |
@@ -491,7 +495,9 @@ void TestRenderArguments::folderCannotBeWritten()
                                                   QFile::ReadGroup | QFile::WriteGroup |
                                                   QFile::ReadOther | QFile::WriteOther));
     }
-    Command command({"--height", "60", "--output", target}, directory.path());
+    const QString link = directory.filePath(QStringLiteral("link.png"));
+    QVERIFY(!throughLink || QFile::link(target, link));
+    Command command({"--height", "60", "--output", throughLink ? link : target}, directory.path());
     if (readOnlyDisk) {
         QVERIFY(disk->MakeReadOnly());
     } else {
