@@ -5,6 +5,8 @@
 
 #include <QPainter>
 
+#include <cmath>
+
 namespace {
 
 // How far outside the picture the outlines kept may reach: cut this close,
@@ -18,6 +20,65 @@ QImage &NoBitmap()
 {
     static QImage none;
     return none;
+}
+
+bool OnEdge(QPointF point, const QRectF &picture)
+{
+    return point.x() == picture.left() || point.x() == picture.right() ||
+           point.y() == picture.top() || point.y() == picture.bottom();
+}
+
+// Twice the area a piece of outline encloses, as a polygon of its points.
+double TwiceTheArea(const QList<QPointF> &points)
+{
+    double area = 0;
+    for (qsizetype i = 0; i < points.size(); ++i) {
+        const QPointF &a = points[i];
+        const QPointF &b = points[(i + 1) % points.size()];
+        area += a.x() * b.y() - b.x() * a.y();
+    }
+    return area;
+}
+
+// Outlines cut to the picture leave the pieces of glyphs beside it pressed
+// onto its edges. A closed piece that runs along the edges alone winds the
+// same number of times round every point inside, which its area tells; with
+// none it adds nothing, though some renderers would paint it as a hairline.
+QPainterPath WithoutEmptyPieces(const QPainterPath &outline, const QRectF &picture)
+{
+    QPainterPath kept;
+    kept.setFillRule(outline.fillRule());
+    const double negligible = 1e-9 * picture.width() * picture.height();
+    qsizetype start = 0;
+    while (start < outline.elementCount()) {
+        qsizetype end = start + 1;
+        while (end < outline.elementCount() && !outline.elementAt(end).isMoveTo())
+            ++end;
+        QList<QPointF> points;
+        bool alongTheEdges = true;
+        for (qsizetype i = start; i < end; ++i) {
+            const QPainterPath::Element element = outline.elementAt(i);
+            alongTheEdges = alongTheEdges && !element.isCurveTo() &&
+                            element.type != QPainterPath::CurveToDataElement &&
+                            OnEdge(element, picture);
+            points << element;
+        }
+        if (!alongTheEdges || std::abs(TwiceTheArea(points)) > negligible) {
+            for (qsizetype i = start; i < end; ++i) {
+                const QPainterPath::Element element = outline.elementAt(i);
+                if (element.isMoveTo())
+                    kept.moveTo(element);
+                else if (element.isLineTo())
+                    kept.lineTo(element);
+                else if (element.isCurveTo()) {
+                    kept.cubicTo(element, outline.elementAt(i + 1), outline.elementAt(i + 2));
+                    i += 2;
+                }
+            }
+        }
+        start = end;
+    }
+    return kept;
 }
 
 } // namespace
@@ -106,5 +167,5 @@ void TCanvas::RecordTextOut(int X, int Y, const QString &S)
         if (placer.Reaches(glyph.bounds))
             placer.Add(glyph.outline);
     }
-    metafile_->Record(placer.Result(), ColorToQColor(Font.Color()));
+    metafile_->Record(WithoutEmptyPieces(placer.Result(), picture), ColorToQColor(Font.Color()));
 }

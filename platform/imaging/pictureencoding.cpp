@@ -107,7 +107,11 @@ bool EncodePdf(QIODevice &device, QSize size, const std::function<void(QPainter 
 
 bool EncodeRasterPicture(QIODevice &device, const QImage &image, PictureFormat format)
 {
-    QImageWriter writer(&device, InfoOf(format).Name.toLatin1());
+    // In memory first: libtiff seeks back to finish its file, which a pipe
+    // cannot, and says so only on standard error.
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, InfoOf(format).Name.toLatin1());
     switch (format) {
     case PictureFormat::Jpeg:
         writer.setQuality(jpegQuality);
@@ -123,9 +127,10 @@ bool EncodeRasterPicture(QIODevice &device, const QImage &image, PictureFormat f
     }
     // Every format holds alpha unpremultiplied, as Qt's PNG writer would
     // convert it.
-    if (image.hasAlphaChannel() && image.format() != QImage::Format_ARGB32)
-        return writer.write(image.convertedTo(QImage::Format_ARGB32));
-    return writer.write(image);
+    const bool encoded = image.hasAlphaChannel() && image.format() != QImage::Format_ARGB32
+                             ? writer.write(image.convertedTo(QImage::Format_ARGB32))
+                             : writer.write(image);
+    return encoded && WriteAll(device, buffer.data());
 }
 
 bool EncodeVectorPicture(QIODevice &device, QSize size, PictureFormat format,
