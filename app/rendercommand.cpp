@@ -4,6 +4,7 @@
 #include "colorargument.h"
 #include "failureline.h"
 #include "fontface.h"
+#include "pictureoptions.h"
 #include "rawarguments.h"
 #include "shadowpicture.h"
 #include "strtoint.h"
@@ -31,6 +32,10 @@ struct Request
     TColor color = clMaroon;
     double scale = 1;
     QString output;
+    PictureFormat format = PictureFormat::Png;
+    TColor background = clWhite;
+    std::optional<QSize> size;
+    bool fit = false;
 };
 
 // A failure that ends the command, with its exit code and one line for the user.
@@ -40,12 +45,94 @@ struct Failure
     QString message;
 };
 
+// The options that choose what kind of picture is written.
+struct PictureOptions
+{
+    QCommandLineOption format{
+        QStringLiteral("format"),
+        QStringLiteral("Write in this format whatever the file is called: png, jpeg, webp "
+                       "(lossless), bmp, tiff, svg or pdf. SVG and PDF hold the text as "
+                       "outlines, sharp at any size."),
+        QStringLiteral("NAME")};
+    QCommandLineOption background{
+        QStringLiteral("background"),
+        QStringLiteral("What the picture is cleared to: a colour as --color takes it, or "
+                       "transparent, which JPEG and BMP cannot hold (default clWhite)."),
+        QStringLiteral("COLOUR")};
+    QCommandLineOption size{
+        QStringLiteral("size"),
+        QStringLiteral("The picture's size in pixels, each side from 1 to 16384, the text at "
+                       "its usual place (default 497x273)."),
+        QStringLiteral("WxH")};
+    QCommandLineOption fit{
+        QStringLiteral("fit"),
+        QStringLiteral("Make the picture just large enough for the whole text and its band, "
+                       "with 10 pixels around them.")};
+
+    QList<QCommandLineOption> All() const { return {format, background, size, fit}; }
+
+    // After the rest of the request, whose output and scale they depend on.
+    std::optional<Failure> Read(const QCommandLineParser &parser, Request &request) const;
+};
+
+std::optional<Failure> PictureOptions::Read(const QCommandLineParser &parser,
+                                            Request &request) const
+{
+    const auto badValue = [](const QString &option, const QString &rule, const QString &value) {
+        return Failure{exitBadUsage,
+                       QStringLiteral("%1 %2, not %3").arg(option, rule, Quoted(value))};
+    };
+    if (parser.isSet(format)) {
+        const Reading<PictureFormat> named = ReadFormatArgument(parser.value(format));
+        if (!named.value)
+            return badValue(QStringLiteral("--format"), named.rule, parser.value(format));
+        request.format = *named.value;
+    } else {
+        const Reading<PictureFormat> named = ReadOutputFormat(request.output);
+        if (!named.value)
+            return badValue(QStringLiteral("--output"), named.rule, request.output);
+        request.format = *named.value;
+    }
+    if (parser.isSet(background)) {
+        const Reading<TColor> color = ReadBackgroundArgument(parser.value(background));
+        if (!color.value)
+            return badValue(QStringLiteral("--background"), color.rule, parser.value(background));
+        request.background = *color.value;
+        if (request.background == clNone && !InfoOf(request.format).HoldsTransparency)
+            return Failure{exitBadUsage,
+                           QStringLiteral("--background transparent needs a format that holds "
+                                          "transparency, which %1 does not")
+                               .arg(InfoOf(request.format).Name.toUpper())};
+    }
+    request.fit = parser.isSet(fit);
+    if (parser.isSet(size)) {
+        if (request.fit)
+            return Failure{exitBadUsage,
+                           QStringLiteral("--size and --fit cannot be used together")};
+        const Reading<QSize> read = ReadSizeArgument(parser.value(size));
+        if (!read.value)
+            return badValue(QStringLiteral("--size"), read.rule, parser.value(size));
+        const QSize pixels = DeviceSize(*read.value, request.scale);
+        if (pixels.isEmpty() || std::max(pixels.width(), pixels.height()) > LargestPictureSide)
+            return Failure{exitBadUsage,
+                           QStringLiteral("--size %1 at --scale %2 makes %3x%4 pixels, and a "
+                                          "picture has from 1 to %5 on a side")
+                               .arg(parser.value(size), QString::number(request.scale))
+                               .arg(pixels.width())
+                               .arg(pixels.height())
+                               .arg(LargestPictureSide)};
+        request.size = read.value;
+    }
+    return std::nullopt;
+}
+
 std::optional<Failure> ReadRequest(const QStringList &arguments, Request &request)
 {
     QCommandLineParser parser;
     parser.setApplicationDescription(
         QStringLiteral("Draws a line of text with a silver shadow band rising to the upper "
-                       "right, as the Brulomka window does, and writes the picture as PNG."));
+                       "right, as the Brulomka window does, and writes the picture as PNG, "
+                       "JPEG, WebP, BMP, TIFF, SVG or PDF."));
     parser.addHelpOption();
     parser.addVersionOption();
     const QCommandLineOption textOption(QStringLiteral("text"),
@@ -73,10 +160,16 @@ std::optional<Failure> ReadRequest(const QStringList &arguments, Request &reques
         QStringLiteral("Draw at F device pixels per pixel, from 0.1 to 16 (default 1)."),
         QStringLiteral("F"));
     const QCommandLineOption outputOption(
-        QStringLiteral("output"), QStringLiteral("The PNG file to write, - for standard output."),
+        QStringLiteral("output"),
+        QStringLiteral("The file to write, - for standard output. Its extension chooses the "
+                       "format: .png, .jpg, .jpeg, .webp, .bmp, .tif, .tiff, .svg or .pdf, in "
+                       "any case; PNG without one."),
         QStringLiteral("FILE"));
-    parser.addOptions(
-        {textOption, textFileOption, heightOption, colorOption, scaleOption, outputOption});
+    const PictureOptions pictureOptions;
+    QList<QCommandLineOption> options{textOption,  textFileOption, heightOption,
+                                      colorOption, scaleOption,    outputOption};
+    options += pictureOptions.All();
+    parser.addOptions(options);
 
     if (!parser.parse(arguments))
         return Failure{exitBadUsage, parser.errorText()};
@@ -90,8 +183,7 @@ std::optional<Failure> ReadRequest(const QStringList &arguments, Request &reques
         return Failure{exitBadUsage,
                        QStringLiteral("unexpected argument %1; the text goes after --text")
                            .arg(Quoted(parser.positionalArguments().constFirst()))};
-    for (const QCommandLineOption &option :
-         {textOption, textFileOption, heightOption, colorOption, scaleOption, outputOption}) {
+    for (const QCommandLineOption &option : options) {
         const QStringList values = parser.values(option);
         if (std::any_of(values.begin(), values.end(), HoldsUndecodableBytes))
             return Failure{
@@ -139,7 +231,7 @@ std::optional<Failure> ReadRequest(const QStringList &arguments, Request &reques
         return Failure{exitBadUsage,
                        QStringLiteral("--output FILE is needed (- for standard output)")};
     request.output = parser.value(outputOption);
-    return std::nullopt;
+    return pictureOptions.Read(parser, request);
 }
 
 } // namespace
@@ -151,8 +243,11 @@ int RunRenderCommand(const QStringList &arguments)
     if (!failure && !FontFace::AnyInstalled())
         failure = Failure{exitNotWritten, QStringLiteral("no font could be found")};
     if (!failure) {
-        const ShadowPicture picture{request.text, request.height, request.color, request.scale};
-        if (auto reason = WriteShadowPicture(picture, PictureFormat::Png, request.output))
+        ShadowPicture picture{request.text, request.height, request.color, request.scale};
+        picture.Background = request.background;
+        picture.Size = request.size.value_or(picture.Size);
+        picture.Fit = request.fit;
+        if (auto reason = WriteShadowPicture(picture, request.format, request.output))
             failure =
                 Failure{exitNotWritten,
                         QStringLiteral("cannot write %1: %2").arg(Quoted(request.output), *reason)};

@@ -4,6 +4,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <limits>
 
 TCanvas::TCanvas(QImage &image, double pixelRatio, std::function<void()> changed)
     : image_(image), pixelRatio_(pixelRatio), changed_(std::move(changed))
@@ -32,7 +33,14 @@ void TCanvas::Rectangle(int X1, int Y1, int X2, int Y2)
     const int penWidth =
         std::min({std::max(1, qRound(pixelRatio_)), outer.width(), outer.height()});
     const QRect inside = outer.adjusted(penWidth, penWidth, -penWidth, -penWidth);
+    if (metafile_) {
+        RecordRectangle(outer, inside, penWidth);
+        return;
+    }
     QPainter painter(&image_);
+    // The pixels take the colours as they are, clNone's transparency too.
+    if (image_.hasAlphaChannel())
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
     if (Brush.Style() == bsSolid && !inside.isEmpty())
         painter.fillRect(inside, ColorToQColor(Brush.Color()));
     const QColor pen = ColorToQColor(Pen.Color());
@@ -48,6 +56,10 @@ void TCanvas::TextOut(int X, int Y, const QString &S)
 {
     if (S.isEmpty())
         return;
+    if (metafile_) {
+        RecordTextOut(X, Y, S);
+        return;
+    }
     const FontFace &face = Face();
     const double scale = face.EmPixels(Font.Height()) * pixelRatio_ / FontFace::ReferenceSize;
     const QPointF cellOrigin(X * pixelRatio_, Y * pixelRatio_);
@@ -84,4 +96,21 @@ void TCanvas::TextOut(int X, int Y, const QString &S)
     }
     painter.end();
     changed_();
+}
+
+QRectF TCanvas::TextInkBounds(int X, int Y, const QString &S)
+{
+    if (S.isEmpty())
+        return {};
+    const FontFace &face = Face();
+    const double scale = face.EmPixels(Font.Height()) / FontFace::ReferenceSize;
+    // Shaped apart from the copies' text, which stops where the surface does.
+    const ShapedText shaped(S, face, std::numeric_limits<double>::infinity());
+    QRectF bounds;
+    for (const ShapedText::Glyph &glyph : shaped.Glyphs())
+        bounds |= glyph.outline.boundingRect();
+    if (bounds.isNull())
+        return {};
+    const QPointF baselineStart(X, Y + face.Ascent() * scale);
+    return QRectF(baselineStart + bounds.topLeft() * scale, bounds.size() * scale);
 }

@@ -14,9 +14,13 @@
 #include <functional>
 #include <optional>
 
-// Draws on a bitmap. Coordinates are the bitmap's logical pixels, origin at
-// the top left, y downwards; the pen, brush and font keep their settings
-// from one use to the next.
+class TMetafile;
+
+// Draws on a bitmap, or records the drawing in a metafile, which keeps it as
+// outlines rather than pixels; what draws on a canvas need not know which.
+// Coordinates are the surface's logical pixels, origin at the top left, y
+// downwards; the pen, brush and font keep their settings from one use to the
+// next.
 class TCanvas
 {
 public:
@@ -33,11 +37,23 @@ public:
     // it first. Whatever falls outside the bitmap is cut off.
     void TextOut(int X, int Y, const QString &S);
 
+    // The smallest rectangle that holds the outlines TextOut(X, Y, S) would
+    // fill, in logical pixels, the whole of S whatever the surface shows of
+    // it; empty when S has no ink.
+    QRectF TextInkBounds(int X, int Y, const QString &S);
+
 private:
     friend class TBitmap;
+    friend class TMetafile;
     TCanvas(QImage &image, double pixelRatio, std::function<void()> changed);
+    // A metafile's canvas, which has no bitmap: every drawing call is
+    // recorded before it could reach one.
+    TCanvas(TMetafile &metafile, double pixelRatio);
 
     const FontFace &Face();
+    // What Rectangle and TextOut do on a metafile (tmetafile.cpp).
+    void RecordRectangle(const QRect &outer, const QRect &inside, int penWidth);
+    void RecordTextOut(int X, int Y, const QString &S);
 
     QImage &image_;
     double pixelRatio_;
@@ -46,4 +62,5 @@ private:
     // The last text drawn, kept for the copies of it that usually follow.
     std::optional<ShapedText> shaped_;
     std::optional<InkMask> ink_;
+    TMetafile *metafile_ = nullptr;
 };

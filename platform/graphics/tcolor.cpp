@@ -143,6 +143,8 @@ TColor ColorToRGB(TColor color)
 
 QColor ColorToQColor(TColor color)
 {
+    if (color == clNone)
+        return QColor(Qt::transparent);
     const TColor rgb = ColorToRGB(color);
     return QColor(rgb & 0xFF, rgb >> 8 & 0xFF, rgb >> 16 & 0xFF);
 }

@@ -39,6 +39,10 @@ inline constexpr TColor clFuchsia = 0xFF00FF;
 inline constexpr TColor clAqua = 0xFFFF00;
 inline constexpr TColor clWhite = 0xFFFFFF;
 
+// No colour at all: what it fills is left transparent, on a surface that can be.
+// It is neither an ordinary colour nor a system one, and no colour box lists it.
+inline constexpr TColor clNone = 0x1FFFFFFF;
+
 inline constexpr TColor clMoneyGreen = 0xC0DCC0;
 inline constexpr TColor clSkyBlue = 0xF0CAA6;
 inline constexpr TColor clCream = 0xF0FBFF;
@@ -89,4 +93,5 @@ std::optional<TColor> IdentToColor(QStringView identifier);
 // desktop's current colour.
 TColor ColorToRGB(TColor color);
 
+// Opaque, but for clNone, which is Qt's transparent.
 QColor ColorToQColor(TColor color);

@@ -5,20 +5,50 @@
 
 #include <algorithm>
 
+namespace {
+
+// Names and extensions are ASCII, and only their letters match in another
+// case: Unicode case folding would also read "ſvg", with a long s, as "svg".
+bool IsAscii(QStringView text)
+{
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
+}
+
+} // namespace
+
 const QList<PictureFormatInfo> &PictureFormats()
 {
     static const QList<PictureFormatInfo> formats{
-        {PictureFormat::Png, QStringLiteral("png"), {QStringLiteral("png")}},
-        {PictureFormat::Jpeg,
-         QStringLiteral("jpeg"),
-         {QStringLiteral("jpg"), QStringLiteral("jpeg")}},
-        {PictureFormat::WebP, QStringLiteral("webp"), {QStringLiteral("webp")}},
-        {PictureFormat::Bmp, QStringLiteral("bmp"), {QStringLiteral("bmp")}},
-        {PictureFormat::Tiff,
-         QStringLiteral("tiff"),
-         {QStringLiteral("tif"), QStringLiteral("tiff")}},
-        {PictureFormat::Svg, QStringLiteral("svg"), {QStringLiteral("svg")}},
-        {PictureFormat::Pdf, QStringLiteral("pdf"), {QStringLiteral("pdf")}},
+        {.Format = PictureFormat::Png,
+         .Name = QStringLiteral("png"),
+         .Extensions = {QStringLiteral("png")}},
+        // JPEG's sizes are 16-bit, and libjpeg keeps a little below that.
+        {.Format = PictureFormat::Jpeg,
+         .Name = QStringLiteral("jpeg"),
+         .Extensions = {QStringLiteral("jpg"), QStringLiteral("jpeg")},
+         .HoldsTransparency = false,
+         .LargestSide = 65500},
+        // libwebp's WEBP_MAX_DIMENSION.
+        {.Format = PictureFormat::WebP,
+         .Name = QStringLiteral("webp"),
+         .Extensions = {QStringLiteral("webp")},
+         .LargestSide = 16383},
+        // Later versions of BMP have alpha, but few readers take it.
+        {.Format = PictureFormat::Bmp,
+         .Name = QStringLiteral("bmp"),
+         .Extensions = {QStringLiteral("bmp")},
+         .HoldsTransparency = false},
+        {.Format = PictureFormat::Tiff,
+         .Name = QStringLiteral("tiff"),
+         .Extensions = {QStringLiteral("tif"), QStringLiteral("tiff")}},
+        {.Format = PictureFormat::Svg,
+         .Name = QStringLiteral("svg"),
+         .Extensions = {QStringLiteral("svg")},
+         .Vector = true},
+        {.Format = PictureFormat::Pdf,
+         .Name = QStringLiteral("pdf"),
+         .Extensions = {QStringLiteral("pdf")},
+         .Vector = true},
     };
     return formats;
 }
@@ -32,6 +62,8 @@ const PictureFormatInfo &InfoOf(PictureFormat format)
 
 std::optional<PictureFormat> PictureFormatNamed(QStringView name)
 {
+    if (!IsAscii(name))
+        return std::nullopt;
     for (const PictureFormatInfo &info : PictureFormats())
         if (name.compare(info.Name, Qt::CaseInsensitive) == 0 ||
             info.Extensions.contains(name, Qt::CaseInsensitive))
@@ -42,6 +74,8 @@ std::optional<PictureFormat> PictureFormatNamed(QStringView name)
 std::optional<PictureFormat> PictureFormatOfFileName(QStringView fileName)
 {
     const QString suffix = QFileInfo(fileName.toString()).suffix();
+    if (!IsAscii(suffix))
+        return std::nullopt;
     for (const PictureFormatInfo &info : PictureFormats())
         if (info.Extensions.contains(suffix, Qt::CaseInsensitive))
             return info.Format;

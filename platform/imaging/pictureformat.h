@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QStringView>
 
+#include <limits>
 #include <optional>
 
 enum class PictureFormat
@@ -27,6 +28,12 @@ struct PictureFormatInfo
     // The file name extensions that choose it, lower case, without the dot;
     // the first is the one a file dialog adds.
     QStringList Extensions;
+    // Drawn as outlines rather than pixels.
+    bool Vector = false;
+    // Whether pixels can be transparent in it.
+    bool HoldsTransparency = true;
+    // The most pixels on a side a picture in it can have.
+    int LargestSide = std::numeric_limits<int>::max();
 };
 
 // Every format a picture can be written in, PNG first.

@@ -5,9 +5,6 @@
 
 namespace {
 
-// How far outside the clip rectangle a piece may reach and still be handed
-// to the rasteriser as it is: far below its fixed-point limits.
-constexpr double safeMargin = 256;
 // Halving a piece this often makes it far smaller than the margin even from
 // the largest scale; the limit only guards against non-finite input.
 constexpr int maxDepth = 80;
@@ -44,9 +41,9 @@ QPointF Midpoint(QPointF a, QPointF b)
 
 } // namespace
 
-OutlinePlacer::OutlinePlacer(double scale, QPointF offset, const QRectF &clip)
+OutlinePlacer::OutlinePlacer(double scale, QPointF offset, const QRectF &clip, double margin)
     : scale_(scale), offset_(offset), clip_(clip),
-      safe_(clip.adjusted(-safeMargin, -safeMargin, safeMargin, safeMargin))
+      safe_(clip.adjusted(-margin, -margin, margin, margin))
 {
     result_.setFillRule(Qt::WindingFill);
 }

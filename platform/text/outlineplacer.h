@@ -13,7 +13,14 @@
 class OutlinePlacer
 {
 public:
-    OutlinePlacer(double scale, QPointF offset, const QRectF &clip);
+    // How far outside the clip rectangle a piece may reach and still be kept
+    // as it is: far below the rasteriser's fixed-point limits, and few
+    // pieces are cut.
+    static constexpr double RasterMargin = 256;
+
+    // A smaller margin keeps the result closer to the clip rectangle, for
+    // more pieces where outlines cross its edges.
+    OutlinePlacer(double scale, QPointF offset, const QRectF &clip, double margin = RasterMargin);
 
     // Whether an outline with these bounds, before placing, can reach the clip.
     bool Reaches(const QRectF &bounds) const;

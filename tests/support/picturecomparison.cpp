@@ -2,6 +2,7 @@
 #include "picturecomparison.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 qsizetype DifferingPixels(const QImage &a, const QImage &b)
 {
@@ -35,4 +36,53 @@ bool AllWhite(const QImage &image)
         }
     }
     return true;
+}
+
+namespace {
+
+bool Near(QRgb a, QRgb b, int tolerance)
+{
+    return std::abs(qRed(a) - qRed(b)) <= tolerance &&
+           std::abs(qGreen(a) - qGreen(b)) <= tolerance &&
+           std::abs(qBlue(a) - qBlue(b)) <= tolerance &&
+           std::abs(qAlpha(a) - qAlpha(b)) <= tolerance;
+}
+
+// Whether every pixel within reach of (x, y) has its colour.
+bool Uniform(const QImage &image, int x, int y, int reach)
+{
+    const QRgb centre = image.pixel(x, y);
+    for (int dy = -reach; dy <= reach; ++dy) {
+        for (int dx = -reach; dx <= reach; ++dx) {
+            const QPoint p(x + dx, y + dy);
+            if (image.rect().contains(p) && image.pixel(p) != centre)
+                return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+EdgeDifferences CompareAlongEdges(const QImage &expected, const QImage &actual, int tolerance,
+                                  int reach)
+{
+    EdgeDifferences found;
+    if (expected.size() != actual.size()) {
+        found.differing = found.offEdges = qsizetype{expected.width()} * expected.height();
+        return found;
+    }
+    const QImage want = expected.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QImage got = actual.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < want.height(); ++y) {
+        for (int x = 0; x < want.width(); ++x) {
+            const bool edge = !Uniform(want, x, y, reach);
+            found.edgePixels += edge;
+            if (Near(want.pixel(x, y), got.pixel(x, y), tolerance))
+                continue;
+            ++found.differing;
+            found.offEdges += !edge;
+        }
+    }
+    return found;
 }

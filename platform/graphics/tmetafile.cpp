@@ -1,0 +1,171 @@
+// SPDX-License-Identifier: MIT
+#include "tmetafile.h"
+
+#include "outlineplacer.h"
+
+#include <QPainter>
+
+#include <cmath>
+
+namespace {
+
+// How far outside the picture the outlines kept may reach: cut this close,
+// a vector drawing shows nothing past the picture's edges where a program
+// that edits it would show it.
+constexpr double vectorMargin = 1;
+
+// What a metafile's canvas has for a bitmap: nothing. TCanvas reaches its
+// bitmap only after the calls that a metafile records have returned.
+QImage &NoBitmap()
+{
+    static QImage none;
+    return none;
+}
+
+bool OnEdge(QPointF point, const QRectF &picture)
+{
+    return point.x() == picture.left() || point.x() == picture.right() ||
+           point.y() == picture.top() || point.y() == picture.bottom();
+}
+
+// Twice the area a piece of outline encloses, as a polygon of its points.
+double TwiceTheArea(const QList<QPointF> &points)
+{
+    double area = 0;
+    for (qsizetype i = 0; i < points.size(); ++i) {
+        const QPointF &a = points[i];
+        const QPointF &b = points[(i + 1) % points.size()];
+        area += a.x() * b.y() - b.x() * a.y();
+    }
+    return area;
+}
+
+// Outlines cut to the picture leave the pieces of glyphs beside it pressed
+// onto its edges. A closed piece that runs along the edges alone winds the
+// same number of times round every point inside, which its area tells; with
+// none it adds nothing, though some renderers would paint it as a hairline.
+QPainterPath WithoutEmptyPieces(const QPainterPath &outline, const QRectF &picture)
+{
+    QPainterPath kept;
+    kept.setFillRule(outline.fillRule());
+    const double negligible = 1e-9 * picture.width() * picture.height();
+    qsizetype start = 0;
+    while (start < outline.elementCount()) {
+        qsizetype end = start + 1;
+        while (end < outline.elementCount() && !outline.elementAt(end).isMoveTo())
+            ++end;
+        QList<QPointF> points;
+        bool alongTheEdges = true;
+        for (qsizetype i = start; i < end; ++i) {
+            const QPainterPath::Element element = outline.elementAt(i);
+            alongTheEdges = alongTheEdges && !element.isCurveTo() &&
+                            element.type != QPainterPath::CurveToDataElement &&
+                            OnEdge(element, picture);
+            points << element;
+        }
+        if (!alongTheEdges || std::abs(TwiceTheArea(points)) > negligible) {
+            for (qsizetype i = start; i < end; ++i) {
+                const QPainterPath::Element element = outline.elementAt(i);
+                if (element.isMoveTo())
+                    kept.moveTo(element);
+                else if (element.isLineTo())
+                    kept.lineTo(element);
+                else if (element.isCurveTo()) {
+                    kept.cubicTo(element, outline.elementAt(i + 1), outline.elementAt(i + 2));
+                    i += 2;
+                }
+            }
+        }
+        start = end;
+    }
+    return kept;
+}
+
+} // namespace
+
+TMetafile::TMetafile(int width, int height, double pixelRatio)
+    : width_(width), height_(height), pixelRatio_(pixelRatio),
+      deviceSize_(qRound(width * pixelRatio), qRound(height * pixelRatio)),
+      canvas_(*this, pixelRatio)
+{
+}
+
+void TMetafile::Play(QPainter &painter) const
+{
+    for (const Fill &fill : fills_)
+        painter.fillPath(fill.outline, fill.color);
+}
+
+void TMetafile::Record(const QPainterPath &outline, const QColor &color)
+{
+    if (outline.isEmpty() || color.alpha() == 0)
+        return;
+    fills_.push_back({outline, color});
+}
+
+void TMetafile::Record(const QRect &area, const QColor &color)
+{
+    const QRect inside = area & QRect(QPoint(0, 0), deviceSize_);
+    if (inside.isEmpty())
+        return;
+    QPainterPath outline;
+    outline.addRect(inside);
+    Record(outline, color);
+}
+
+TCanvas::TCanvas(TMetafile &metafile, double pixelRatio)
+    : image_(NoBitmap()), pixelRatio_(pixelRatio), metafile_(&metafile)
+{
+}
+
+void TCanvas::RecordRectangle(const QRect &outer, const QRect &inside, int penWidth)
+{
+    const bool solid = Brush.Style() == bsSolid;
+    if (solid && outer.contains(QRect(QPoint(0, 0), metafile_->DeviceSize())))
+        metafile_->Clear();
+    const QColor pen = ColorToQColor(Pen.Color());
+    // Pen and brush alike: one fill, as many programs that read the picture
+    // would rather have than five.
+    if (solid && Brush.Color() == Pen.Color()) {
+        metafile_->Record(outer, pen);
+        return;
+    }
+    if (solid && !inside.isEmpty())
+        metafile_->Record(inside, ColorToQColor(Brush.Color()));
+    metafile_->Record(QRect(outer.x(), outer.y(), outer.width(), penWidth), pen);
+    metafile_->Record(QRect(outer.x(), outer.bottom() + 1 - penWidth, outer.width(), penWidth),
+                      pen);
+    metafile_->Record(QRect(outer.x(), outer.y(), penWidth, outer.height()), pen);
+    metafile_->Record(QRect(outer.right() + 1 - penWidth, outer.y(), penWidth, outer.height()),
+                      pen);
+}
+
+// As TextOut on a bitmap, but for the last step: the outlines of each copy
+// are kept rather than filled into pixels.
+void TCanvas::RecordTextOut(int X, int Y, const QString &S)
+{
+    const FontFace &face = Face();
+    const double scale = face.EmPixels(Font.Height()) * pixelRatio_ / FontFace::ReferenceSize;
+    const QPointF cellOrigin(X * pixelRatio_, Y * pixelRatio_);
+    const QPointF baselineStart = cellOrigin + QPointF(0, face.Ascent() * scale);
+    const QRectF picture(QPointF(0, 0), QSizeF(metafile_->DeviceSize()));
+
+    const double reach = (picture.right() - baselineStart.x()) / scale + FontFace::ReferenceSize;
+    if (!shaped_ || !shaped_->IsFor(S, face) || !shaped_->Reaches(reach)) {
+        shaped_.emplace(S, face, reach);
+        ink_.reset();
+    }
+    if (Brush.Style() == bsSolid) {
+        const QSizeF cells(shaped_->Advance() * scale, (face.Ascent() + face.Descent()) * scale);
+        metafile_->Record((QRectF(cellOrigin, cells) & picture).toRect(),
+                          ColorToQColor(Brush.Color()));
+    }
+    // Outlines scaled by a huge height are cut to pieces near the picture,
+    // so the recording stays small whatever the height.
+    OutlinePlacer placer(scale, baselineStart, picture, vectorMargin);
+    for (const ShapedText::Glyph &glyph : shaped_->Glyphs()) {
+        if (placer.Reaches(glyph.bounds))
+            placer.Add(glyph.outline);
+    }
+    metafile_->Record(WithoutEmptyPieces(placer.Result(), picture), ColorToQColor(Font.Color()));
+}
