@@ -19,11 +19,13 @@
 #include <QThread>
 
 #include <atomic>
+#include <limits>
 #include <memory>
 #include <thread>
 
 #include <fcntl.h>
 #include <pwd.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -57,9 +59,10 @@ bool IsInert(const QByteArray &line)
 }
 
 // Opens a FIFO for writing once the command opened it for reading, and gives
-// it the text in two parts with a pause between, as a slow writer would.
-// Gives up when told that the command ended without opening it. Returns
-// whether all of the text was written.
+// it the text in two parts, the second once the command has read the first
+// and so found the FIFO empty, as from a slow writer. Gives up when told that
+// the command ended without opening it. Returns whether all of the text was
+// written.
 bool WriteSlowly(const QString &fifo, const QByteArray &text, const std::atomic<bool> &ended)
 {
     int descriptor = -1;
@@ -74,7 +77,9 @@ bool WriteSlowly(const QString &fifo, const QByteArray &text, const std::atomic<
     const QByteArray first = text.first(text.size() / 2);
     const QByteArray second = text.sliced(first.size());
     bool written = ::write(descriptor, first.constData(), size_t(first.size())) == first.size();
-    QThread::msleep(300);
+    int unread = 0;
+    while (written && !ended && ::ioctl(descriptor, FIONREAD, &unread) == 0 && unread > 0)
+        QThread::msleep(1);
     written =
         written && ::write(descriptor, second.constData(), size_t(second.size())) == second.size();
     ::close(descriptor);
