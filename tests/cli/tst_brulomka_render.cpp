@@ -688,7 +688,8 @@ void TestBrulomkaRender::helpAndVersion_data()
     QTest::addColumn<QStringList>("mentioned");
 
     const QStringList options{"--text",  "--text-file", "--height", "--color",
-                              "--scale", "--output",    "--help",   "--version"};
+                              "--scale", "--output",    "--format", "--background",
+                              "--size",  "--fit",       "--help",   "--version"};
     QTest::newRow("--help") << "--help" << options;
     QTest::newRow("-h") << "-h" << options;
     QTest::newRow("--help-all") << "--help-all" << options;
