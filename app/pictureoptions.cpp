@@ -52,8 +52,10 @@ QString Extensions()
 
 Reading<QSize> ReadSizeArgument(QStringView text)
 {
-    const qsizetype x = text.indexOf(u'x', 0, Qt::CaseInsensitive);
-    if (x >= 0) {
+    const auto x =
+        std::find_if(text.begin(), text.end(), [](QChar c) { return c == u'x' || c == u'X'; }) -
+        text.begin();
+    if (x < text.size()) {
         const auto width = ReadSide(text.first(x));
         const auto height = ReadSide(text.sliced(x + 1));
         if (width && height)

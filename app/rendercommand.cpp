@@ -61,13 +61,13 @@ struct PictureOptions
         QStringLiteral("COLOUR")};
     QCommandLineOption size{
         QStringLiteral("size"),
-        QStringLiteral("The picture's size in pixels, each side from 1 to 16384, the text at "
-                       "its usual place (default 497x273)."),
+        QStringLiteral("The picture's size in pixels before --scale, each side from 1 to "
+                       "16384, the text at its usual place (default 497x273)."),
         QStringLiteral("WxH")};
     QCommandLineOption fit{
         QStringLiteral("fit"),
         QStringLiteral("Make the picture just large enough for the whole text and its band, "
-                       "with 10 pixels around them.")};
+                       "with 10 pixels around them, at most 16384 on a side.")};
 
     QList<QCommandLineOption> All() const { return {format, background, size, fit}; }
 

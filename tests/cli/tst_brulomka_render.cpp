@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
 #include <QProcess>
@@ -109,6 +110,31 @@ void TestBrulomkaRender::badCommandLine_data()
     QTest::newRow("stray argument") << WithOutput({"--text", "sem", "píš"}) << "píš";
     QTest::newRow("unknown option") << WithOutput({"--bogus"}) << "bogus";
     QTest::newRow("British spelling") << WithOutput({"--colour", "clRed"}) << "colour";
+
+    // The line lists the formats.
+    const QString formats = QStringLiteral("png, jpeg, webp, bmp, tiff, svg or pdf");
+    QTest::newRow("extension of no format") << QStringList{"--output", "out.gif"} << formats;
+    QTest::newRow("extension with a long s") << QStringList{"--output", "out.ſvg"} << formats;
+    for (const char *format : {"gif", "", ".png", "ſvg"})
+        QTest::addRow("format \"%s\"", format) << WithOutput({"--format", format}) << formats;
+    for (const char *output : {"out.jpg", "out.BMP"})
+        QTest::addRow("transparent %s", output)
+            << QStringList{"--output", output, "--background", "transparent"}
+            << "--background transparent";
+    QTest::newRow("transparent, --format jpeg")
+        << WithOutput({"--format", "jpeg", "--background", "TRANSPARENT"}) << "JPEG";
+    for (const char *background : {"", "none", "clNone", "transparent ", "white", "#FFF"})
+        QTest::addRow("background \"%s\"", background)
+            << WithOutput({"--background", background}) << "--background";
+    for (const char *size :
+         {"", "0x10", "10x0", "16385x10", "10x16385", "10", "10x", "x10", "-5x5", "+5x5",
+          "10x10x10", " 10x10", "10 x 10", "10×10", "1e3x10", "99999999999x1", "１０x10"})
+        QTest::addRow("size \"%s\"", size) << WithOutput({"--size", size}) << "16384";
+    QTest::newRow("size and fit") << WithOutput({"--size", "100x100", "--fit"}) << "--fit";
+    QTest::newRow("size beyond the largest at the scale")
+        << WithOutput({"--size", "8193x100", "--scale", "2"}) << "16386x200";
+    QTest::newRow("size below a pixel at the scale")
+        << WithOutput({"--size", "4x4", "--scale", "0.1"}) << "0x0";
 }
 
 void TestBrulomkaRender::badCommandLine()
@@ -452,7 +478,7 @@ void TestBrulomkaRender::writeFailure_data()
     QTest::addColumn<QString>("output");
     QTest::addColumn<QString>("redirect");
     // What the directory holds before the run: a file, a directory (ending in "/") or a
-    // full device ("full").
+    // full device ("full", with the extension of a format or none).
     QTest::addColumn<QString>("setUp");
 
     const struct
@@ -472,6 +498,16 @@ void TestBrulomkaRender::writeFailure_data()
     for (const auto &each : cases)
         QTest::newRow(each.name) << QString(each.output) << QString(each.redirect)
                                  << QString(each.setUp);
+    // Every format fails alike.
+    for (const char *extension : {"jpg", "webp", "bmp", "tif", "svg", "pdf"}) {
+        const QString name = QStringLiteral("x.") + QLatin1StringView(extension);
+        QTest::addRow("%s: missing directory", extension) << "no-such-dir/" + name << ""
+                                                          << "";
+        QTest::addRow("%s: below a regular file", extension) << "file.txt/" + name << ""
+                                                             << "file.txt";
+        const QString device = QStringLiteral("full.") + QLatin1StringView(extension);
+        QTest::addRow("%s: full device", extension) << device << "" << device;
+    }
 }
 
 void TestBrulomkaRender::writeFailure()
@@ -482,7 +518,8 @@ void TestBrulomkaRender::writeFailure()
 
     const QTemporaryDir directory;
     const QString setUpPath = directory.filePath(setUp);
-    if (setUp == u"full") {
+    const bool fullDevice = QFileInfo(setUp).baseName() == u"full";
+    if (fullDevice) {
         // A device like /dev/full of our own: a command that replaced its target instead
         // of writing into it would otherwise destroy the system's /dev/full.
         if (::mknod(QFile::encodeName(setUpPath).constData(), S_IFCHR | 0666, makedev(1, 7)) != 0)
@@ -502,16 +539,19 @@ void TestBrulomkaRender::writeFailure()
     QVERIFY2(QString::fromUtf8(result.standardError).contains(target),
              qPrintable(Describe(result)));
     QCOMPARE(Entries(directory.path()), before);
-    if (setUp == u"full")
+    if (fullDevice)
         QVERIFY2(IsDevice(setUpPath), "the device was replaced by a file");
 }
 
 void TestBrulomkaRender::fullDisk_data()
 {
     QTest::addColumn<bool>("existing");
+    QTest::addColumn<QString>("extension");
 
-    QTest::newRow("new file") << false;
-    QTest::newRow("existing file") << true;
+    for (const char *extension : {"png", "jpg", "webp", "bmp", "tif", "svg", "pdf"}) {
+        QTest::addRow("%s: new file", extension) << false << extension;
+        QTest::addRow("%s: existing file", extension) << true << extension;
+    }
 }
 
 // A disk that fills up while the picture is written, unlike a full device,
@@ -519,13 +559,14 @@ void TestBrulomkaRender::fullDisk_data()
 void TestBrulomkaRender::fullDisk()
 {
     QFETCH(bool, existing);
+    QFETCH(QString, extension);
 
     const QTemporaryDir directory;
     const QString diskPath = directory.filePath(QStringLiteral("disk"));
     const SmallDisk disk(diskPath);
     if (!disk.IsMounted())
         QSKIP("mounting a small disk needs root");
-    const QString target = QDir(diskPath).filePath(QStringLiteral("out.png"));
+    const QString target = QDir(diskPath).filePath(QStringLiteral("out.") + extension);
     const QByteArray previous = "the picture of an earlier run\n";
     if (existing)
         QVERIFY(WriteFile(target, previous));
@@ -633,6 +674,8 @@ void TestBrulomkaRender::existingOutput_data()
 
     QTest::newRow("bad height") << WithOutput({"--height", "abc"}) << 2;
     QTest::newRow("bad text file") << WithOutput({"--text-file", "bad.txt"}) << 2;
+    QTest::newRow("too wide for WebP")
+        << WithOutput({"--format", "webp", "--size", "16384x10"}) << 1;
     QTest::newRow("drawn") << WithOutput({"--height", "60"}) << 0;
 }
 
@@ -688,7 +731,8 @@ void TestBrulomkaRender::helpAndVersion_data()
     QTest::addColumn<QStringList>("mentioned");
 
     const QStringList options{"--text",  "--text-file", "--height", "--color",
-                              "--scale", "--output",    "--help",   "--version"};
+                              "--scale", "--output",    "--format", "--background",
+                              "--size",  "--fit",       "--help",   "--version"};
     QTest::newRow("--help") << "--help" << options;
     QTest::newRow("-h") << "-h" << options;
     QTest::newRow("--help-all") << "--help-all" << options;

@@ -5,7 +5,6 @@
 #include "otherreaders.h"
 #include "picturecomparison.h"
 #include "rendercommand.h"
-#include "smalldisk.h"
 #include "toolrun.h"
 
 #include <QDir>
@@ -18,9 +17,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QXmlStreamReader>
-
-#include <sys/stat.h>
-#include <sys/sysmacros.h>
 
 #include <climits>
 #include <cmath>
@@ -167,12 +163,6 @@ QPoint WithinInk(const QImage &picture, QRgb colour)
     }
     return QPoint();
 }
-
-void AddFailureRow(const char *name, const QStringList &arguments, const QString &named)
-{
-    QTest::newRow(name) << arguments << named;
-}
-
 } // namespace
 
 class TestRenderFormats : public QObject
@@ -202,12 +192,6 @@ private slots:
     void extremeHeightsStayCutToThePicture();
     void longTextCostsItsVisiblePart_data();
     void longTextCostsItsVisiblePart();
-    void badPictureOptions_data();
-    void badPictureOptions();
-    void writeFailureLeavesNothing_data();
-    void writeFailureLeavesNothing();
-    void fullDisk_data();
-    void fullDisk();
 };
 
 void TestRenderFormats::initTestCase()
@@ -529,18 +513,10 @@ void TestRenderFormats::fitIsTheCropOfAWidePicture()
     const QImage fitted = DrawnPng(directory, arguments + QStringList{"--fit"});
     QVERIFY(!wide.isNull() && !fitted.isNull());
 
-    // The ink on the wide picture is what differs from its corner's colour.
+    // The ink is what differs from the corner's colour.
     const QRgb background = wide.pixel(wide.width() - 1, wide.height() - 1);
-    const auto inkOf = [background](const QImage &picture) {
-        QRect ink;
-        for (int y = 0; y < picture.height(); ++y)
-            for (int x = 0; x < picture.width(); ++x)
-                if (picture.pixel(x, y) != background)
-                    ink |= QRect(x, y, 1, 1);
-        return ink;
-    };
-    const QRect wideInk = inkOf(wide);
-    const QRect fittedInk = inkOf(fitted);
+    const QRect wideInk = OtherThan(wide, background);
+    const QRect fittedInk = OtherThan(fitted, background);
     QVERIFY(!fittedInk.isEmpty());
     QVERIFY2(wideInk.left() > 0 && wideInk.top() > 0 && wideInk.right() < wide.width() - 1 &&
                  wideInk.bottom() < wide.height() - 1,
@@ -688,142 +664,6 @@ void TestRenderFormats::longTextCostsItsVisiblePart()
         sizes[length == 100000] = QFileInfo(drawn.path).size();
     }
     QCOMPARE(sizes[1], sizes[0]);
-}
-
-void TestRenderFormats::badPictureOptions_data()
-{
-    QTest::addColumn<QStringList>("arguments");
-    // What the one line must contain for the user to find the mistake.
-    QTest::addColumn<QString>("named");
-
-    const QString formats = QStringLiteral("png, jpeg, webp, bmp, tiff, svg or pdf");
-    AddFailureRow("unknown extension", {"--output", "out.gif"}, formats);
-    AddFailureRow("extension with a long s", {"--output", "out.ſvg"}, formats);
-    AddFailureRow("unknown format", {"--output", "out.png", "--format", "gif"}, formats);
-    AddFailureRow("empty format", {"--output", "out.png", "--format", ""}, formats);
-    AddFailureRow("format with a long s", {"--output", "out.png", "--format", "ſvg"}, formats);
-    for (const char *output : {"out.jpg", "out.bmp"})
-        AddFailureRow(qPrintable(QStringLiteral("transparent %1").arg(output)),
-                      {"--output", output, "--background", "transparent"},
-                      "--background transparent");
-    AddFailureRow("transparent, --format jpeg",
-                  {"--output", "out.png", "--format", "jpeg", "--background", "TRANSPARENT"},
-                  "JPEG");
-    for (const char *background : {"", "none", "clNone", "transparent ", "white", "#FFF"})
-        AddFailureRow(qPrintable(QStringLiteral("background \"%1\"").arg(background)),
-                      {"--output", "out.png", "--background", background}, "--background");
-    for (const char *size : {"", "0x10", "10x0", "16385x10", "10x16385", "10", "10x", "x10", "-5x5",
-                             "+5x5", "10x10x10", " 10x10", "10 x 10", "10×10", "1e3x10", "0x10x10",
-                             "99999999999x1", "１０x10"})
-        AddFailureRow(qPrintable(QStringLiteral("size \"%1\"").arg(size)),
-                      {"--output", "out.png", "--size", size}, "16384");
-    AddFailureRow("size and fit", {"--output", "out.png", "--size", "100x100", "--fit"}, "--fit");
-    AddFailureRow("size beyond the largest at the scale",
-                  {"--output", "out.png", "--size", "8193x100", "--scale", "2"}, "16386x200");
-    AddFailureRow("size below a pixel at the scale",
-                  {"--output", "out.png", "--size", "4x4", "--scale", "0.1"}, "0x0");
-}
-
-void TestRenderFormats::badPictureOptions()
-{
-    QFETCH(QStringList, arguments);
-    QFETCH(QString, named);
-
-    const QTemporaryDir directory;
-    const Result result = Command(arguments, directory.path()).Run();
-    QVERIFY2(result.ExitedWith(2), qPrintable(Describe(result)));
-    QVERIFY2(IsOneLine(result.standardError), qPrintable(Describe(result)));
-    QVERIFY2(QString::fromUtf8(result.standardError).contains(named), qPrintable(Describe(result)));
-    QCOMPARE(result.standardOutput, QByteArray());
-    QCOMPARE(Entries(directory.path()), QStringList());
-}
-
-void TestRenderFormats::writeFailureLeavesNothing_data()
-{
-    QTest::addColumn<QString>("output");
-    QTest::addColumn<QStringList>("arguments");
-    // What the folder holds before: a file with an earlier picture, a file
-    // the output lies below, or a full device ("full").
-    QTest::addColumn<QString>("setUp");
-
-    for (const char *extension : {"png", "jpg", "webp", "bmp", "tif", "svg", "pdf"}) {
-        const QString name = QStringLiteral("out.") + QLatin1StringView(extension);
-        QTest::addRow("%s: missing folder", extension)
-            << "no-such-dir/" + name << redBrulomka << QString();
-        QTest::addRow("%s: below a regular file", extension)
-            << "file.txt/" + name << redBrulomka << "file.txt";
-        QTest::addRow("%s: full device", extension)
-            << "full" << redBrulomka + QStringList{"--format", extension} << "full";
-    }
-    // An existing file, and a picture too wide for the format.
-    QTest::newRow("webp wider than WebP holds")
-        << "out.webp" << QStringList{"--size", "16384x10"} << "out.webp";
-}
-
-void TestRenderFormats::writeFailureLeavesNothing()
-{
-    QFETCH(QString, output);
-    QFETCH(QStringList, arguments);
-    QFETCH(QString, setUp);
-
-    const QTemporaryDir directory;
-    const QString setUpPath = directory.filePath(setUp);
-    const QByteArray previous = "the picture of an earlier run\n";
-    if (setUp == u"full") {
-        // A device like /dev/full of the case's own, which a command that
-        // replaced its target instead of writing into it would destroy.
-        if (::mknod(QFile::encodeName(setUpPath).constData(), S_IFCHR | 0666, makedev(1, 7)) != 0)
-            QSKIP("making a device node needs root");
-    } else if (!setUp.isEmpty()) {
-        QVERIFY(WriteFile(setUpPath, previous));
-    }
-    const QStringList before = Entries(directory.path());
-
-    const QString target = directory.filePath(output);
-    const Result result =
-        Command(arguments + QStringList{"--output", target}, directory.path()).Run();
-    QVERIFY2(result.ExitedWith(1), qPrintable(Describe(result)));
-    QVERIFY2(IsOneLine(result.standardError), qPrintable(Describe(result)));
-    QVERIFY2(QString::fromUtf8(result.standardError).contains(target),
-             qPrintable(Describe(result)));
-    QCOMPARE(Entries(directory.path()), before);
-    if (setUp == u"full")
-        QVERIFY2(IsDevice(setUpPath), "the device was replaced by a file");
-    else if (!setUp.isEmpty())
-        QCOMPARE(ReadFile(setUpPath), previous);
-}
-
-void TestRenderFormats::fullDisk_data()
-{
-    QTest::addColumn<QString>("extension");
-
-    for (const char *extension : {"jpg", "webp", "bmp", "tif", "svg", "pdf"})
-        QTest::newRow(extension) << extension;
-}
-
-// A disk that fills up while the picture is written keeps the earlier file
-// as it was and nothing half-written beside it.
-void TestRenderFormats::fullDisk()
-{
-    QFETCH(QString, extension);
-
-    const QTemporaryDir directory;
-    const QString diskPath = directory.filePath(QStringLiteral("disk"));
-    const SmallDisk disk(diskPath);
-    if (!disk.IsMounted())
-        QSKIP("mounting a small disk needs root");
-    const QString target = QDir(diskPath).filePath(QStringLiteral("out.") + extension);
-    const QByteArray previous = "the picture of an earlier run\n";
-    QVERIFY(WriteFile(target, previous));
-    QVERIFY(disk.Fill());
-    const QStringList before = Entries(diskPath);
-
-    const Result result =
-        Command(redBrulomka + QStringList{"--output", target}, directory.path()).Run();
-    QVERIFY2(result.ExitedWith(1), qPrintable(Describe(result)));
-    QVERIFY2(IsOneLine(result.standardError), qPrintable(Describe(result)));
-    QCOMPARE(Entries(diskPath), before);
-    QCOMPARE(ReadFile(target), previous);
 }
 
 QTEST_GUILESS_MAIN(TestRenderFormats)

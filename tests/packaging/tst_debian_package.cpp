@@ -111,9 +111,12 @@ void TestDebianPackage::depends_data()
     QTest::addColumn<QString>("dependency");
 
     // From the programs' own libraries, as dpkg-shlibdeps finds them.
-    for (const char *library :
-         {"libc6", "libstdc++6", "libqt6core6", "libqt6gui6", "libqt6widgets6", "libqt6uitools6"})
+    for (const char *library : {"libc6", "libstdc++6", "libqt6core6", "libqt6gui6",
+                                "libqt6widgets6", "libqt6uitools6", "libqt6svg6"})
         QTest::newRow(library) << "Depends" << library;
+    // The plugins Qt writes WebP and TIFF with.
+    QTest::newRow("qt6-image-formats-plugins") << "Depends"
+                                               << "qt6-image-formats-plugins";
     // The font that stands in for the drawing's Arial.
     QTest::newRow("fonts-liberation2") << "Depends"
                                        << "fonts-liberation2";
@@ -176,25 +179,31 @@ void TestDebianPackage::holds()
 void TestDebianPackage::installedRendererDraws_data()
 {
     QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("extension");
 
-    QTest::newRow("default") << QStringList{};
-    QTest::newRow("Brulomka, 60, clRed")
-        << QStringList{"--text", "Brulomka", "--height", "60", "--color", "clRed"};
-    QTest::newRow("dense") << QStringList{"--text", "Tieň", "--height", "-72", "--scale", "2"};
+    const QStringList brulomka{"--text", "Brulomka", "--height", "60", "--color", "clRed"};
+    QTest::newRow("default") << QStringList{} << "png";
+    QTest::newRow("Brulomka, 60, clRed") << brulomka << "png";
+    QTest::newRow("dense") << QStringList{"--text", "Tieň", "--height", "-72", "--scale", "2"}
+                           << "png";
+    // Through Qt's image-format plugins and Qt SVG, which the package depends on.
+    for (const char *extension : {"webp", "tif", "svg"})
+        QTest::addRow("Brulomka as %s", extension) << brulomka << extension;
 }
 
 // The installed, stripped program draws what the built one draws, with the
-// fonts the package depends on.
+// fonts and the libraries the package depends on.
 void TestDebianPackage::installedRendererDraws()
 {
     QFETCH(QStringList, arguments);
+    QFETCH(QString, extension);
 
     const QTemporaryDir pictures;
     QVERIFY(pictures.isValid());
     QImage drawn[2];
     const QString programs[2] = {QStringLiteral("/usr/bin/brulomka-render"), builtRenderer};
     for (int i = 0; i < 2; ++i) {
-        const QString output = pictures.filePath(QStringLiteral("%1.png").arg(i));
+        const QString output = pictures.filePath(QStringLiteral("%1.%2").arg(i).arg(extension));
         const ToolRun render = RunTool(programs[i], arguments + QStringList{"--output", output});
         QVERIFY2(render.Succeeded() && render.standardError.isEmpty(),
                  qPrintable(render.Describe()));

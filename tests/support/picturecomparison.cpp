@@ -38,6 +38,18 @@ bool AllWhite(const QImage &image)
     return true;
 }
 
+QRect OtherThan(const QImage &image, QRgb colour)
+{
+    QRect found;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.pixel(x, y) != colour)
+                found |= QRect(x, y, 1, 1);
+        }
+    }
+    return found;
+}
+
 namespace {
 
 bool Near(QRgb a, QRgb b, int tolerance)

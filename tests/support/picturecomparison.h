@@ -13,6 +13,9 @@ bool Same(const QImage &a, const QImage &b);
 
 bool AllWhite(const QImage &image);
 
+// The rectangle of the pixels of another colour than this one.
+QRect OtherThan(const QImage &image, QRgb colour);
+
 // How a picture drawn another way, such as a vector picture another program
 // rasterised, differs from the one it should equal: the pixels with a channel,
 // alpha included, further off than the tolerance, and how many of them lie

@@ -72,6 +72,12 @@ private slots:
     void textWiderThanTheAreaIsCutAndNotWrapped();
     void silverFrontBlendsIntoTheBand();
     void systemColourResolvesWhenDrawn();
+    void frameShowsAnotherPartOfTheDrawing_data();
+    void frameShowsAnotherPartOfTheDrawing();
+    void backgroundClearsTheWholeFrame_data();
+    void backgroundClearsTheWholeFrame();
+    void inkBoundsHoldEveryCopy_data();
+    void inkBoundsHoldEveryCopy();
 };
 
 void TestDrawShadowText::emptyTextLeavesWhite()
@@ -166,6 +172,98 @@ void TestDrawShadowText::systemColourResolvesWhenDrawn()
         QVERIFY(Colours(bitmap.Image()).contains(face.rgb()));
     }
     QGuiApplication::setPalette(original);
+}
+
+void TestDrawShadowText::frameShowsAnotherPartOfTheDrawing_data()
+{
+    QTest::addColumn<QPoint>("origin");
+    QTest::addColumn<QSize>("size");
+
+    QTest::newRow("the picture area") << QPoint() << QSize(width, height);
+    QTest::newRow("moved right and down") << QPoint(7, 13) << QSize(300, 100);
+    QTest::newRow("wider than the area") << QPoint(3, 0) << QSize(900, 400);
+}
+
+// A frame is a window on the drawing: what a large picture shows there.
+void TestDrawShadowText::frameShowsAnotherPartOfTheDrawing()
+{
+    QFETCH(QPoint, origin);
+    QFETCH(QSize, size);
+
+    const QString text = QStringLiteral("Brulomka");
+    TBitmap large(1000, 500);
+    DrawShadowText(large.Canvas(), text, 100, clRed, {QPoint(), QSize(1000, 500), clWhite});
+    TBitmap framed(size.width(), size.height());
+    DrawShadowText(framed.Canvas(), text, 100, clRed, {origin, size, clWhite});
+    QCOMPARE(framed.Image(), large.Image().copy(QRect(origin, size)));
+}
+
+void TestDrawShadowText::backgroundClearsTheWholeFrame_data()
+{
+    QTest::addColumn<TColor>("background");
+
+    QTest::newRow("yellow") << clYellow;
+    QTest::newRow("button face") << clBtnFace;
+    QTest::newRow("transparent") << clNone;
+}
+
+// Cleared to the background, a second picture keeps nothing of the first,
+// however transparent.
+void TestDrawShadowText::backgroundClearsTheWholeFrame()
+{
+    QFETCH(TColor, background);
+
+    const ShadowFrame frame{QPoint(), QSize(700, 300), background};
+    const TAlphaFormat alpha = background == clNone ? afPremultiplied : afIgnored;
+    TBitmap again(700, 300, 1, alpha);
+    DrawShadowText(again.Canvas(), QStringLiteral("WWWWWWWWWW"), 200, clBlue, frame);
+    DrawShadowText(again.Canvas(), QStringLiteral("sem píš"), 40, clRed, frame);
+    TBitmap once(700, 300, 1, alpha);
+    DrawShadowText(once.Canvas(), QStringLiteral("sem píš"), 40, clRed, frame);
+    QCOMPARE(again.Image(), once.Image());
+
+    const QColor expected = ColorToQColor(background);
+    for (const QPoint corner : {QPoint(0, 0), QPoint(699, 0), QPoint(0, 299), QPoint(699, 299)})
+        QCOMPARE(once.Image().pixelColor(corner), expected);
+}
+
+void TestDrawShadowText::inkBoundsHoldEveryCopy_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("fontHeight");
+
+    QTest::newRow("sem píš 40") << QStringLiteral("sem píš") << 40;
+    QTest::newRow("accents and descenders at 200") << QString::fromUtf8("ÅÉgjpÁ") << 200;
+    QTest::newRow("characters of 7") << QStringLiteral("Tieň") << -7;
+    QTest::newRow("spaces, which have no ink") << QStringLiteral("   ") << 60;
+}
+
+// The bounds hold every pixel any copy touches, and the copies reach each of
+// their sides.
+void TestDrawShadowText::inkBoundsHoldEveryCopy()
+{
+    QFETCH(QString, text);
+    QFETCH(int, fontHeight);
+
+    TBitmap bitmap(1200, 400);
+    DrawShadowText(bitmap.Canvas(), text, fontHeight, clRed, {QPoint(), QSize(1200, 400), clWhite});
+    const QRect ink =
+        Bounds(bitmap.Image(), [](QRgb pixel) { return pixel != qRgb(255, 255, 255); });
+    const QRectF bounds = ShadowInkBounds(bitmap.Canvas(), text, fontHeight);
+    QCOMPARE(bounds.isNull(), ink.isNull());
+    if (ink.isNull())
+        return;
+    const QRect whole = bounds.toAlignedRect();
+    QVERIFY2(whole.contains(ink) && ink.contains(whole.adjusted(1, 1, -1, -1)),
+             qPrintable(QStringLiteral("ink %1,%2 %3x%4 in bounds %5,%6 %7x%8")
+                            .arg(ink.x())
+                            .arg(ink.y())
+                            .arg(ink.width())
+                            .arg(ink.height())
+                            .arg(bounds.x())
+                            .arg(bounds.y())
+                            .arg(bounds.width())
+                            .arg(bounds.height())));
 }
 
 QTEST_MAIN(TestDrawShadowText)

@@ -16,6 +16,7 @@ private slots:
     void onlyAsciiLettersMatchInAnotherCase_data();
     void onlyAsciiLettersMatchInAnotherCase();
     void ordinaryColoursAreBlueGreenRed();
+    void noneIsTransparentAndUnlisted();
     void systemColoursFollowTheDesktopWhenDrawn();
     void systemColoursWithoutADesktopRoleKeepClassicValues_data();
     void systemColoursWithoutADesktopRoleKeepClassicValues();
@@ -116,6 +117,15 @@ void TestTColor::systemColoursWithoutADesktopRoleKeepClassicValues()
     QFETCH(int, color);
     QFETCH(int, rgb);
     QCOMPARE(ColorToRGB(color), rgb);
+}
+
+// No colour box lists it; drawn, it leaves what it fills transparent.
+void TestTColor::noneIsTransparentAndUnlisted()
+{
+    QCOMPARE(ColorToQColor(clNone).alpha(), 0);
+    QVERIFY(!IdentToColor(u"clNone"));
+    for (const TColorName &name : ColorNames())
+        QVERIFY(name.color != clNone);
 }
 
 QTEST_MAIN(TestTColor)
