@@ -194,12 +194,8 @@ std::optional<Failure> ReadRequest(const QStringList &arguments, Request &reques
         return Failure{exitBadUsage,
                        QStringLiteral("--text and --text-file cannot be used together")};
 
-    if (parser.isSet(textOption)) {
+    if (parser.isSet(textOption))
         request.text = parser.value(textOption);
-    } else if (parser.isSet(textFileOption)) {
-        if (auto problem = ReadTextFile(parser.value(textFileOption), request.text))
-            return Failure{exitBadUsage, *problem};
-    }
     if (parser.isSet(heightOption)) {
         const auto height = TryStrToInt(parser.value(heightOption));
         if (!height)
@@ -231,7 +227,15 @@ std::optional<Failure> ReadRequest(const QStringList &arguments, Request &reques
         return Failure{exitBadUsage,
                        QStringLiteral("--output FILE is needed (- for standard output)")};
     request.output = parser.value(outputOption);
-    return pictureOptions.Read(parser, request);
+    if (auto problem = pictureOptions.Read(parser, request))
+        return problem;
+    // Last, so that a pipe or a FIFO is waited for, and a long file read,
+    // only for a command line that is right otherwise.
+    if (parser.isSet(textFileOption)) {
+        if (auto problem = ReadTextFile(parser.value(textFileOption), request.text))
+            return Failure{exitBadUsage, *problem};
+    }
+    return std::nullopt;
 }
 
 } // namespace

@@ -28,8 +28,9 @@ struct ShadowFrame
     TColor Background = clWhite;
 };
 
-// Repaints the picture area: white, then fifteen silver copies of the text in
-// a band that rises to the upper right, then the text itself in front.
+// Repaints the picture: the frame cleared to its background, then fifteen
+// silver copies of the text in a band that rises to the upper right, then the
+// text itself in front.
 // Every setting of the canvas that the picture depends on is set here, so
 // the picture depends on nothing but the arguments.
 void DrawShadowText(TCanvas &Canvas, const QString &Text, int Height, TColor FrontColor,

@@ -12,11 +12,23 @@
 
 namespace {
 
+// Why a write failed: the file's own error where it met one, else the
+// encoder's, which gives no reason of its own. Read before a cancelled
+// write's error takes its place.
+QString FailureReason(const QFileDevice &file)
+{
+    return file.error() != QFileDevice::NoError
+               ? file.errorString()
+               : QStringLiteral("the picture could not be encoded");
+}
+
 std::optional<QString> WriteInPlace(QFile &file, bool opened,
                                     const std::function<bool(QIODevice &)> &write)
 {
-    if (!opened || !write(file) || !file.flush())
+    if (!opened)
         return file.errorString();
+    if (!write(file) || !file.flush())
+        return FailureReason(file);
     return std::nullopt;
 }
 
@@ -57,10 +69,9 @@ std::optional<QString> WritePictureFile(const QString &name,
         return file.errorString();
     }
     if (!write(file)) {
+        const QString reason = FailureReason(file);
         file.cancelWriting();
-        return file.error() != QFileDevice::NoError
-                   ? file.errorString()
-                   : QStringLiteral("the picture could not be encoded");
+        return reason;
     }
     // Qt 6.4's commit drops an error that only the final flush meets, as on
     // a disk that is full, and puts the short file in place.
