@@ -333,6 +333,60 @@ QString Window::CopyOut(QString &copied)
     }
 }
 
+QString Window::ReadClipboard(const QString &target, QByteArray &data) const
+{
+    const ToolRun run = RunOnScreen(QStringLiteral("xclip"),
+                                    {"-out", "-selection", "clipboard", "-target", target});
+    data = run.standardOutput;
+    return run.Problem();
+}
+
+QString Window::WaitForClipboardPicture(QImage &picture) const
+{
+    QElapsedTimer clock;
+    clock.start();
+    for (QByteArray targets;;) {
+        const bool offered =
+            ReadClipboard(QStringLiteral("TARGETS"), targets).isEmpty() &&
+            QString::fromLatin1(targets).split(u'\n').contains(QStringLiteral("image/png"));
+        if (offered)
+            break;
+        if (clock.elapsed() > pictureDeadlineMs)
+            return QStringLiteral("the clipboard offers no image/png, only: %1")
+                .arg(QString::fromLatin1(targets).simplified());
+        QThread::msleep(pollMs);
+    }
+    QByteArray png;
+    if (QString problem = ReadClipboard(QStringLiteral("image/png"), png); !problem.isEmpty())
+        return problem;
+    if (!png.startsWith("\x89PNG"))
+        return QStringLiteral("the clipboard's image/png is no PNG");
+    picture = QImage::fromData(png, "PNG").convertToFormat(QImage::Format_RGB32);
+    return picture.isNull() ? QStringLiteral("the clipboard's PNG cannot be read") : QString();
+}
+
+QString Window::FocusNewWindow(const QString &title, QString &found) const
+{
+    // xdotool takes a regular expression, which such a title reads as itself.
+    const QString name = QStringLiteral("^%1$").arg(title);
+    QElapsedTimer clock;
+    clock.start();
+    for (;;) {
+        // Fails while no window has the title.
+        const ToolRun search = Xdotool({"search", "--onlyvisible", "--name", name});
+        QStringList ids =
+            QString::fromLatin1(search.standardOutput).split(u'\n', Qt::SkipEmptyParts);
+        ids.removeAll(id_);
+        if (!ids.isEmpty()) {
+            found = ids.constFirst();
+            return Xdo({"windowfocus", "--sync", found});
+        }
+        if (clock.elapsed() > windowTimeoutMs)
+            return QStringLiteral("no window called %1 showed").arg(title) + Whereabouts();
+        QThread::msleep(pollMs);
+    }
+}
+
 QImage Window::WhitePicture() const
 {
     QImage white(DevicePictureArea().size(), QImage::Format_RGB32);

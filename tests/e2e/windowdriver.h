@@ -106,6 +106,23 @@ public:
     // person uses, and reads it from there.
     QString CopyOut(QString &copied);
 
+    // What the clipboard gives another program that asks for it in target,
+    // such as image/png, or TARGETS for the list of what it offers; fails
+    // while nothing offers it.
+    QString ReadClipboard(const QString &target, QByteArray &data) const;
+
+    // The picture the clipboard offers as PNG, as soon as it offers one.
+    QString WaitForClipboardPicture(QImage &picture) const;
+
+    // Another window of the program's with that title, once it shows, given
+    // the focus as a window manager would give it. The title is plain words,
+    // with no character special to a regular expression.
+    QString FocusNewWindow(const QString &title, QString &found) const;
+
+    // The focus back on the window, as a window manager gives it when a
+    // dialog over it closes.
+    QString FocusAgain() const { return Xdo({"windowfocus", "--sync", id_}); }
+
     QImage WhitePicture() const;
 
 private:
