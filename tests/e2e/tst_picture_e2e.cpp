@@ -9,7 +9,6 @@
 #include "renderedpicture.h"
 #include "scratch.h"
 #include "script.h"
-#include "timeouts.h"
 #include "virtualscreen.h"
 #include "windowdriver.h"
 #include "windowlayout.h"
@@ -67,6 +66,15 @@ QString NewHome()
     static int made = 0;
     const QString home = Scratch().filePath(QStringLiteral("home-%1").arg(++made));
     return QDir().mkpath(home + QStringLiteral("/Pictures")) ? home : QString();
+}
+
+// Ctrl+S, and the dialog it opens given the focus.
+QString OpenSaveDialog(Window &window)
+{
+    if (QString problem = window.Keys(QStringLiteral("ctrl+s")); !problem.isEmpty())
+        return problem;
+    QString dialog;
+    return window.FocusNewWindow(saveDialog, dialog);
 }
 
 // The file once the program has written it; it is written beside and renamed
@@ -238,12 +246,7 @@ void TestPictureE2E::clipboardWhenTheProgramEnds()
     RunScript(window, PressInRed() + Script{copyByKeys, ClipboardShows(Pressed())});
     if (QTest::currentTestFailed())
         return;
-    CHECK(SendDeleteWindow(screen_->Display(), window.Id().toULong()));
-    QProcess &process = window.Process();
-    QVERIFY2(process.waitForFinished(toolTimeoutMs), "the program is still running");
-    QVERIFY2(process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0,
-             qPrintable(QStringLiteral("exit code %1").arg(process.exitCode()) +
-                        window.StandardError()));
+    CHECK(window.Close());
     QByteArray targets;
     QVERIFY2(!window.ReadClipboard(QStringLiteral("TARGETS"), targets).isEmpty(),
              qPrintable(QStringLiteral("the clipboard still offers: ") +
@@ -286,9 +289,7 @@ void TestPictureE2E::save()
     RunScript(window, PressInRed(scale));
     if (QTest::currentTestFailed())
         return;
-    CHECK(window.Keys(QStringLiteral("ctrl+s")));
-    QString dialog;
-    CHECK(window.FocusNewWindow(saveDialog, dialog));
+    CHECK(OpenSaveDialog(window));
     // The proposed name is selected, so typing replaces it.
     if (!typed.isEmpty())
         CHECK(window.Type(typed));
@@ -313,9 +314,7 @@ void TestPictureE2E::saveRemembersTheFolder()
     RunScript(window, PressInRed());
     if (QTest::currentTestFailed())
         return;
-    CHECK(window.Keys(QStringLiteral("ctrl+s")));
-    QString dialog;
-    CHECK(window.FocusNewWindow(saveDialog, dialog));
+    CHECK(OpenSaveDialog(window));
     CHECK(window.Type(elsewhere + QStringLiteral("/prvý.png")));
     CHECK(window.Keys(QStringLiteral("Return")));
     CHECK(WaitForFile(QDir(elsewhere).filePath(QStringLiteral("prvý.png"))));
@@ -326,6 +325,7 @@ void TestPictureE2E::saveRemembersTheFolder()
                                            Keys(QStringLiteral("Down Down Return"))});
     if (QTest::currentTestFailed())
         return;
+    QString dialog;
     CHECK(window.FocusNewWindow(saveDialog, dialog));
     CHECK(window.Keys(QStringLiteral("Return")));
     const QString second = QDir(elsewhere).filePath(QStringLiteral("brulomka.png"));
@@ -344,9 +344,7 @@ void TestPictureE2E::saveFailureIsShown()
     RunScript(window, PressInRed());
     if (QTest::currentTestFailed())
         return;
-    CHECK(window.Keys(QStringLiteral("ctrl+s")));
-    QString dialog;
-    CHECK(window.FocusNewWindow(saveDialog, dialog));
+    CHECK(OpenSaveDialog(window));
     const QString path = QDir(home).filePath(QStringLiteral("chýba/tien.png"));
     CHECK(window.Type(path));
     CHECK(window.Keys(QStringLiteral("Return")));

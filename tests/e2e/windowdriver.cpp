@@ -7,6 +7,7 @@
 #include "scratch.h"
 #include "timeouts.h"
 #include "windowlayout.h"
+#include "xserver.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -90,6 +91,20 @@ QString Window::Open(double scale, const QStringList &locale)
                 .arg(SaveMismatch(QStringLiteral("start"), now, white));
         QThread::msleep(pollMs);
     }
+}
+
+QString Window::Close()
+{
+    if (QString problem = SendDeleteWindow(screen_.Display(), id_.toULong()); !problem.isEmpty())
+        return problem;
+    if (!program_.waitForFinished(toolTimeoutMs))
+        return QStringLiteral("the program is still running");
+    if (program_.exitStatus() != QProcess::NormalExit)
+        return QStringLiteral("the program crashed") + StandardError();
+    if (program_.exitCode() != 0)
+        return QStringLiteral("the program ended with exit code %1").arg(program_.exitCode()) +
+               StandardError();
+    return {};
 }
 
 QString Window::FindWindow(QString &found)

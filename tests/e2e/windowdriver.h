@@ -44,6 +44,10 @@ public:
 
     QString Id() const { return id_; }
 
+    // Asks the window to close as a window manager's close button does, and
+    // waits for the program to end, as it must, with exit code 0.
+    QString Close();
+
     // Without a window manager the window is its client area, where the
     // program put it.
     QString Geometry(QRect &geometry) const;
