@@ -40,6 +40,11 @@ Step PressAndSee(Press press, const Picture &expected, const std::optional<Pictu
     return {.action = Action::Press, .press = press, .expected = expected, .instead = instead};
 }
 
+Step ClipboardShows(const Picture &expected)
+{
+    return {.action = Action::ClipboardShows, .expected = expected};
+}
+
 void RunScript(Window &window, const Script &script)
 {
     int presses = 0;
@@ -66,6 +71,20 @@ void RunScript(Window &window, const Script &script)
         case Action::LeaveAndComeBack:
             CHECK(window.LeaveAndComeBack());
             break;
+        case Action::ClipboardShows: {
+            QImage expected;
+            CHECK(Render(step.expected, expected));
+            QImage copied;
+            CHECK(window.WaitForClipboardPicture(copied));
+            if (!Same(copied, expected))
+                QFAIL(qPrintable(
+                    QStringLiteral("the clipboard's picture: %1 pixels differ from %2; "
+                                   "saved %3")
+                        .arg(DifferingPixels(copied, expected))
+                        .arg(Describe(step.expected),
+                             SaveMismatch(QStringLiteral("clipboard"), copied, expected))));
+            break;
+        }
         case Action::Press: {
             const QString press = QStringLiteral("press%1").arg(++presses);
             QImage expected;

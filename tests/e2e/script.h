@@ -23,7 +23,8 @@ enum class Action
     Click,
     RightClick,
     LeaveAndComeBack,
-    Press
+    Press,
+    ClipboardShows
 };
 
 struct Step
@@ -52,7 +53,11 @@ Step RightClickAt(QPoint point);
 Step LeaveAndComeBack();
 Step PressAndSee(Press press, const Picture &expected,
                  const std::optional<Picture> &instead = std::nullopt);
+// The clipboard comes to offer the expected picture as PNG, as another
+// program pastes it: what the window copied. One that offers one already
+// proves nothing, so a step before puts text there.
+Step ClipboardShows(const Picture &expected);
 
 // Fails the calling test function at the first step that goes wrong or the
-// first press that shows another picture, and saves what it showed.
+// first press or copy that shows another picture, and saves what it showed.
 void RunScript(Window &window, const Script &script);

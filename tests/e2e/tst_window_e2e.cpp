@@ -375,14 +375,7 @@ void TestWindowE2E::closingEndsTheProgram()
 {
     Window window(*screen_);
     CHECK(window.Open());
-    CHECK(SendDeleteWindow(screen_->Display(), window.Id().toULong()));
-    QProcess &process = window.Process();
-    QVERIFY2(process.waitForFinished(toolTimeoutMs), "the program is still running");
-    QVERIFY2(process.exitStatus() == QProcess::NormalExit,
-             qPrintable(QStringLiteral("it crashed") + window.StandardError()));
-    QVERIFY2(process.exitCode() == 0,
-             qPrintable(QStringLiteral("exit code %1").arg(process.exitCode()) +
-                        window.StandardError()));
+    CHECK(window.Close());
 }
 
 void TestWindowE2E::noDisplay_data()
@@ -686,12 +679,7 @@ void TestWindowE2E::noFontAtAll()
     QImage seen;
     CHECK(window.WaitForPicture(before, before, seen));
     seen.save(ArtifactPath(QStringLiteral("picture")));
-    CHECK(SendDeleteWindow(screen_->Display(), window.Id().toULong()));
-    QProcess &process = window.Process();
-    QVERIFY2(process.waitForFinished(toolTimeoutMs), "the program is still running");
-    QVERIFY2(process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0,
-             qPrintable(QStringLiteral("exit code %1").arg(process.exitCode()) +
-                        window.StandardError()));
+    CHECK(window.Close());
 }
 
 QTEST_GUILESS_MAIN(TestWindowE2E)

@@ -7,6 +7,7 @@
 #include "scratch.h"
 #include "timeouts.h"
 #include "windowlayout.h"
+#include "xserver.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -90,6 +91,20 @@ QString Window::Open(double scale, const QStringList &locale)
                 .arg(SaveMismatch(QStringLiteral("start"), now, white));
         QThread::msleep(pollMs);
     }
+}
+
+QString Window::Close()
+{
+    if (QString problem = SendDeleteWindow(screen_.Display(), id_.toULong()); !problem.isEmpty())
+        return problem;
+    if (!program_.waitForFinished(toolTimeoutMs))
+        return QStringLiteral("the program is still running");
+    if (program_.exitStatus() != QProcess::NormalExit)
+        return QStringLiteral("the program crashed") + StandardError();
+    if (program_.exitCode() != 0)
+        return QStringLiteral("the program ended with exit code %1").arg(program_.exitCode()) +
+               StandardError();
+    return {};
 }
 
 QString Window::FindWindow(QString &found)
@@ -329,6 +344,60 @@ QString Window::CopyOut(QString &copied)
         }
         if (clock.elapsed() > pictureDeadlineMs)
             return QStringLiteral("nothing came to the clipboard: %1").arg(run.Describe());
+        QThread::msleep(pollMs);
+    }
+}
+
+QString Window::ReadClipboard(const QString &target, QByteArray &data) const
+{
+    const ToolRun run = RunOnScreen(QStringLiteral("xclip"),
+                                    {"-out", "-selection", "clipboard", "-target", target});
+    data = run.standardOutput;
+    return run.Problem();
+}
+
+QString Window::WaitForClipboardPicture(QImage &picture) const
+{
+    QElapsedTimer clock;
+    clock.start();
+    for (QByteArray targets;;) {
+        const bool offered =
+            ReadClipboard(QStringLiteral("TARGETS"), targets).isEmpty() &&
+            QString::fromLatin1(targets).split(u'\n').contains(QStringLiteral("image/png"));
+        if (offered)
+            break;
+        if (clock.elapsed() > pictureDeadlineMs)
+            return QStringLiteral("the clipboard offers no image/png, only: %1")
+                .arg(QString::fromLatin1(targets).simplified());
+        QThread::msleep(pollMs);
+    }
+    QByteArray png;
+    if (QString problem = ReadClipboard(QStringLiteral("image/png"), png); !problem.isEmpty())
+        return problem;
+    if (!png.startsWith("\x89PNG"))
+        return QStringLiteral("the clipboard's image/png is no PNG");
+    picture = QImage::fromData(png, "PNG").convertToFormat(QImage::Format_RGB32);
+    return picture.isNull() ? QStringLiteral("the clipboard's PNG cannot be read") : QString();
+}
+
+QString Window::FocusNewWindow(const QString &title, QString &found) const
+{
+    // xdotool takes a regular expression, which such a title reads as itself.
+    const QString name = QStringLiteral("^%1$").arg(title);
+    QElapsedTimer clock;
+    clock.start();
+    for (;;) {
+        // Fails while no window has the title.
+        const ToolRun search = Xdotool({"search", "--onlyvisible", "--name", name});
+        QStringList ids =
+            QString::fromLatin1(search.standardOutput).split(u'\n', Qt::SkipEmptyParts);
+        ids.removeAll(id_);
+        if (!ids.isEmpty()) {
+            found = ids.constFirst();
+            return Xdo({"windowfocus", "--sync", found});
+        }
+        if (clock.elapsed() > windowTimeoutMs)
+            return QStringLiteral("no window called %1 showed").arg(title) + Whereabouts();
         QThread::msleep(pollMs);
     }
 }

@@ -44,6 +44,10 @@ public:
 
     QString Id() const { return id_; }
 
+    // Asks the window to close as a window manager's close button does, and
+    // waits for the program to end, as it must, with exit code 0.
+    QString Close();
+
     // Without a window manager the window is its client area, where the
     // program put it.
     QString Geometry(QRect &geometry) const;
@@ -105,6 +109,23 @@ public:
     // Copies the focused box's whole text to the clipboard with the keys a
     // person uses, and reads it from there.
     QString CopyOut(QString &copied);
+
+    // What the clipboard gives another program that asks for it in target,
+    // such as image/png, or TARGETS for the list of what it offers; fails
+    // while nothing offers it.
+    QString ReadClipboard(const QString &target, QByteArray &data) const;
+
+    // The picture the clipboard offers as PNG, as soon as it offers one.
+    QString WaitForClipboardPicture(QImage &picture) const;
+
+    // Another window of the program's with that title, once it shows, given
+    // the focus as a window manager would give it. The title is plain words,
+    // with no character special to a regular expression.
+    QString FocusNewWindow(const QString &title, QString &found) const;
+
+    // The focus back on the window, as a window manager gives it when a
+    // dialog over it closes.
+    QString FocusAgain() const { return Xdo({"windowfocus", "--sync", id_}); }
 
     QImage WhitePicture() const;
 

@@ -100,10 +100,9 @@ QString AssistiveTechnology::Program(qint64 processId, AccessibleObject &root) c
         .arg(programs.size());
 }
 
-QString AssistiveTechnology::Find(const AccessibleObject &from, const QString &role,
-                                  const QString &name, AccessibleObject &found) const
+QString AssistiveTechnology::OfRole(const AccessibleObject &from, const QString &role,
+                                    QList<std::pair<AccessibleObject, QString>> &found) const
 {
-    QList<AccessibleObject> matches;
     QList<AccessibleObject> waiting{from};
     while (!waiting.isEmpty()) {
         const AccessibleObject object = waiting.takeLast();
@@ -121,14 +120,38 @@ QString AssistiveTechnology::Find(const AccessibleObject &from, const QString &r
             problem = Property(object, accessible, QStringLiteral("Name"), objectName);
         if (!problem.isEmpty())
             return problem;
-        if (roleName.arguments().value(0).toString() == role && objectName.toString() == name)
-            matches << object;
+        if (roleName.arguments().value(0).toString() == role)
+            found.append({object, objectName.toString()});
     }
+    return {};
+}
+
+QString AssistiveTechnology::Find(const AccessibleObject &from, const QString &role,
+                                  const QString &name, AccessibleObject &found) const
+{
+    QList<std::pair<AccessibleObject, QString>> ofRole;
+    if (QString problem = OfRole(from, role, ofRole); !problem.isEmpty())
+        return problem;
+    QList<AccessibleObject> matches;
+    for (const auto &[object, objectName] : ofRole)
+        if (objectName == name)
+            matches << object;
     if (matches.size() != 1)
         return QStringLiteral("%1 objects of role %2 called \"%3\" below %4")
             .arg(matches.size())
             .arg(role, name, Describe(from));
     found = matches.constFirst();
+    return {};
+}
+
+QString AssistiveTechnology::Names(const AccessibleObject &from, const QString &role,
+                                   QStringList &names) const
+{
+    QList<std::pair<AccessibleObject, QString>> ofRole;
+    if (QString problem = OfRole(from, role, ofRole); !problem.isEmpty())
+        return problem;
+    for (const auto &entry : ofRole)
+        names << entry.second;
     return {};
 }
 

@@ -5,6 +5,7 @@
 #include <QDBusMessage>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <utility>
@@ -34,6 +35,10 @@ public:
     QString Find(const AccessibleObject &from, const QString &role, const QString &name,
                  AccessibleObject &found) const;
 
+    // The names of the objects of role among the descendants of from, such
+    // as the texts of a window's labels.
+    QString Names(const AccessibleObject &from, const QString &role, QStringList &names) const;
+
     // Does the control's action of that name, such as "Press".
     QString DoAction(const AccessibleObject &control, const QString &action) const;
 
@@ -48,6 +53,9 @@ private:
                      QVariant &value) const;
     QString Children(const AccessibleObject &object, QList<AccessibleObject> &children) const;
     QString Describe(const AccessibleObject &object) const;
+    // The objects of role among the descendants of from, with their names.
+    QString OfRole(const AccessibleObject &from, const QString &role,
+                   QList<std::pair<AccessibleObject, QString>> &found) const;
 
     QDBusConnection bus_;
 };

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include "foremostwidget.h"
 #include "tapplication.h"
 #include "tbutton.h"
 #include "tcolorbox.h"
@@ -182,9 +183,16 @@ void TestTranslation::contextMenuSpeaksTheWindowsLanguage_data()
                                      << "Edit1" << slovakMenu;
     QTest::newRow("C, text box") << "C"
                                  << "Edit1" << slovakMenu;
+    QTest::newRow("sk_SK, picture area")
+        << "sk_SK"
+        << "Image1" << QStringList{"Kopírovať obrázok", "Uložiť obrázok ako…"};
+    QTest::newRow("en_US, picture area")
+        << "en_US"
+        << "Image1" << QStringList{"Copy Picture", "Save Picture As…"};
 }
 
-// The menu a right click opens, read while it is open, as a person sees it.
+// The menu a right click opens, read while it is open, as a person sees it;
+// the picture area's runs an event loop of its own until it closes.
 void TestTranslation::contextMenuSpeaksTheWindowsLanguage()
 {
     QFETCH(QString, locale);
@@ -200,16 +208,17 @@ void TestTranslation::contextMenuSpeaksTheWindowsLanguage()
         target = target->findChild<QWidget *>(name);
     QVERIFY(target);
 
+    QStringList seen;
+    const WhenShown<QMenu> menu([&seen](QMenu &shown) {
+        for (const QAction *action : shown.actions())
+            if (!action->isSeparator())
+                seen << action->text().section(u'\t', 0, 0).remove(u'&');
+        shown.close();
+    });
     QContextMenuEvent event(QContextMenuEvent::Mouse, target->rect().center(),
                             target->mapToGlobal(target->rect().center()));
     QApplication::sendEvent(target, &event);
-    QMenu *menu = nullptr;
-    QTRY_VERIFY((menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())));
-    QStringList seen;
-    for (const QAction *action : menu->actions())
-        if (!action->isSeparator())
-            seen << action->text().section(u'\t', 0, 0).remove(u'&');
-    menu->close();
+    QTRY_VERIFY(menu.Shown());
     QCOMPARE(seen, items);
 }
 

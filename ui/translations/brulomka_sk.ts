@@ -52,6 +52,19 @@
         <extracomment>What the picture area shows after a press: the text, the font height in pixels and the colour&apos;s identifier, which stays untranslated.</extracomment>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Kopírovať obrázok</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Uložiť obrázok ako…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Obrázok sa nepodarilo uložiť do súboru „%1“: %2.</source>
+        <extracomment>A save that failed: the file&apos;s path and the system&apos;s reason, such as &quot;No such file or directory&quot;.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>TSpinEdit</name>
