@@ -1,13 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "rendercommand.h"
 
-#include "colorargument.h"
+#include "batchrun.h"
 #include "failureline.h"
 #include "fontface.h"
-#include "pictureoptions.h"
+#include "picturerequest.h"
 #include "rawarguments.h"
 #include "shadowpicture.h"
-#include "strtoint.h"
 #include "textfile.h"
 
 #include <QCommandLineParser>
@@ -22,22 +21,6 @@ constexpr int exitWritten = 0;
 constexpr int exitNotWritten = 1;
 constexpr int exitBadUsage = 2;
 
-constexpr double smallestScale = 0.1;
-constexpr double largestScale = 16;
-
-struct Request
-{
-    QString text = QStringLiteral("sem píš");
-    int height = 1;
-    TColor color = clMaroon;
-    double scale = 1;
-    QString output;
-    PictureFormat format = PictureFormat::Png;
-    TColor background = clWhite;
-    std::optional<QSize> size;
-    bool fit = false;
-};
-
 // A failure that ends the command, with its exit code and one line for the user.
 struct Failure
 {
@@ -45,88 +28,16 @@ struct Failure
     QString message;
 };
 
-// The options that choose what kind of picture is written.
-struct PictureOptions
+// What the command line asks for: one picture, or a batch of them with the
+// command line's values as every line's defaults.
+struct Invocation
 {
-    QCommandLineOption format{
-        QStringLiteral("format"),
-        QStringLiteral("Write in this format whatever the file is called: png, jpeg, webp "
-                       "(lossless), bmp, tiff, svg or pdf. SVG and PDF hold the text as "
-                       "outlines, sharp at any size."),
-        QStringLiteral("NAME")};
-    QCommandLineOption background{
-        QStringLiteral("background"),
-        QStringLiteral("What the picture is cleared to: a colour as --color takes it, or "
-                       "transparent, which JPEG and BMP cannot hold (default clWhite)."),
-        QStringLiteral("COLOUR")};
-    QCommandLineOption size{
-        QStringLiteral("size"),
-        QStringLiteral("The picture's size in pixels before --scale, each side from 1 to "
-                       "16384, the text at its usual place (default 497x273)."),
-        QStringLiteral("WxH")};
-    QCommandLineOption fit{
-        QStringLiteral("fit"),
-        QStringLiteral("Make the picture just large enough for the whole text and its band, "
-                       "with 10 pixels around them, at most 16384 on a side.")};
-
-    QList<QCommandLineOption> All() const { return {format, background, size, fit}; }
-
-    // After the rest of the request, whose output and scale they depend on.
-    std::optional<Failure> Read(const QCommandLineParser &parser, Request &request) const;
+    std::optional<PictureRequest> single;
+    std::optional<QString> batch;
+    RequestValues defaults;
 };
 
-std::optional<Failure> PictureOptions::Read(const QCommandLineParser &parser,
-                                            Request &request) const
-{
-    const auto badValue = [](const QString &option, const QString &rule, const QString &value) {
-        return Failure{exitBadUsage,
-                       QStringLiteral("%1 %2, not %3").arg(option, rule, Quoted(value))};
-    };
-    if (parser.isSet(format)) {
-        const Reading<PictureFormat> named = ReadFormatArgument(parser.value(format));
-        if (!named.value)
-            return badValue(QStringLiteral("--format"), named.rule, parser.value(format));
-        request.format = *named.value;
-    } else {
-        const Reading<PictureFormat> named = ReadOutputFormat(request.output);
-        if (!named.value)
-            return badValue(QStringLiteral("--output"), named.rule, request.output);
-        request.format = *named.value;
-    }
-    if (parser.isSet(background)) {
-        const Reading<TColor> color = ReadBackgroundArgument(parser.value(background));
-        if (!color.value)
-            return badValue(QStringLiteral("--background"), color.rule, parser.value(background));
-        request.background = *color.value;
-        if (request.background == clNone && !InfoOf(request.format).HoldsTransparency)
-            return Failure{exitBadUsage,
-                           QStringLiteral("--background transparent needs a format that holds "
-                                          "transparency, which %1 does not")
-                               .arg(InfoOf(request.format).Name.toUpper())};
-    }
-    request.fit = parser.isSet(fit);
-    if (parser.isSet(size)) {
-        if (request.fit)
-            return Failure{exitBadUsage,
-                           QStringLiteral("--size and --fit cannot be used together")};
-        const Reading<QSize> read = ReadSizeArgument(parser.value(size));
-        if (!read.value)
-            return badValue(QStringLiteral("--size"), read.rule, parser.value(size));
-        const QSize pixels = DeviceSize(*read.value, request.scale);
-        if (pixels.isEmpty() || std::max(pixels.width(), pixels.height()) > LargestPictureSide)
-            return Failure{exitBadUsage,
-                           QStringLiteral("--size %1 at --scale %2 makes %3x%4 pixels, and a "
-                                          "picture has from 1 to %5 on a side")
-                               .arg(parser.value(size), QString::number(request.scale))
-                               .arg(pixels.width())
-                               .arg(pixels.height())
-                               .arg(LargestPictureSide)};
-        request.size = read.value;
-    }
-    return std::nullopt;
-}
-
-std::optional<Failure> ReadRequest(const QStringList &arguments, Request &request)
+std::optional<Failure> ReadInvocation(const QStringList &arguments, Invocation &invocation)
 {
     QCommandLineParser parser;
     parser.setApplicationDescription(
@@ -165,10 +76,35 @@ std::optional<Failure> ReadRequest(const QStringList &arguments, Request &reques
                        "format: .png, .jpg, .jpeg, .webp, .bmp, .tif, .tiff, .svg or .pdf, in "
                        "any case; PNG without one."),
         QStringLiteral("FILE"));
-    const PictureOptions pictureOptions;
-    QList<QCommandLineOption> options{textOption,  textFileOption, heightOption,
-                                      colorOption, scaleOption,    outputOption};
-    options += pictureOptions.All();
+    const QCommandLineOption formatOption(
+        QStringLiteral("format"),
+        QStringLiteral("Write in this format whatever the file is called: png, jpeg, webp "
+                       "(lossless), bmp, tiff, svg or pdf. SVG and PDF hold the text as "
+                       "outlines, sharp at any size."),
+        QStringLiteral("NAME"));
+    const QCommandLineOption backgroundOption(
+        QStringLiteral("background"),
+        QStringLiteral("What the picture is cleared to: a colour as --color takes it, or "
+                       "transparent, which JPEG and BMP cannot hold (default clWhite)."),
+        QStringLiteral("COLOUR"));
+    const QCommandLineOption sizeOption(
+        QStringLiteral("size"),
+        QStringLiteral("The picture's size in pixels before --scale, each side from 1 to "
+                       "16384, the text at its usual place (default 497x273)."),
+        QStringLiteral("WxH"));
+    const QCommandLineOption fitOption(
+        QStringLiteral("fit"),
+        QStringLiteral("Make the picture just large enough for the whole text and its band, "
+                       "with 10 pixels around them, at most 16384 on a side."));
+    const QCommandLineOption batchOption(
+        QStringLiteral("batch"),
+        QStringLiteral("Write a picture for every line of FILE (- for standard input), each a "
+                       "JSON object of these options' names without dashes and their values, "
+                       "\"output\" among them; the other options give the defaults."),
+        QStringLiteral("FILE"));
+    const QList<QCommandLineOption> options{
+        textOption,   textFileOption,   heightOption, colorOption, scaleOption, outputOption,
+        formatOption, backgroundOption, sizeOption,   fitOption,   batchOption};
     parser.addOptions(options);
 
     if (!parser.parse(arguments))
@@ -193,48 +129,51 @@ std::optional<Failure> ReadRequest(const QStringList &arguments, Request &reques
     if (parser.isSet(textOption) && parser.isSet(textFileOption))
         return Failure{exitBadUsage,
                        QStringLiteral("--text and --text-file cannot be used together")};
+    if (parser.isSet(batchOption)) {
+        // Each line has a text and an output of its own.
+        for (const QCommandLineOption &own : {textOption, textFileOption, outputOption})
+            if (parser.isSet(own))
+                return Failure{exitBadUsage, QStringLiteral("--%1 cannot be used with --batch")
+                                                 .arg(own.names().constFirst())};
+    }
 
-    if (parser.isSet(textOption))
-        request.text = parser.value(textOption);
-    if (parser.isSet(heightOption)) {
-        const auto height = TryStrToInt(parser.value(heightOption));
-        if (!height)
-            return Failure{exitBadUsage,
-                           QStringLiteral("--height takes a whole number from -2147483648 to "
-                                          "2147483647, decimal or hexadecimal after $, x or 0x, "
-                                          "not %1")
-                               .arg(Quoted(parser.value(heightOption)))};
-        request.height = *height;
+    const auto value = [&parser](const QCommandLineOption &option) -> std::optional<QString> {
+        if (!parser.isSet(option))
+            return std::nullopt;
+        return parser.value(option);
+    };
+    RequestValues &values = invocation.defaults;
+    values.Text = value(textOption);
+    values.Height = value(heightOption);
+    values.Color = value(colorOption);
+    values.Scale = value(scaleOption);
+    values.Output = value(outputOption);
+    values.Format = value(formatOption);
+    values.Background = value(backgroundOption);
+    values.Size = value(sizeOption);
+    values.Fit = parser.isSet(fitOption);
+    if (parser.isSet(batchOption)) {
+        // The defaults are checked before any line is read, as far as they
+        // go without a line's output.
+        RequestValues checked = values;
+        checked.Output = QStringLiteral("-");
+        if (RequestReading reading = ReadPictureRequest(checked, OptionNaming::CommandLine);
+            !reading.Request)
+            return Failure{exitBadUsage, reading.Problem};
+        invocation.batch = parser.value(batchOption);
+        return std::nullopt;
     }
-    if (parser.isSet(colorOption)) {
-        const auto color = ReadColorArgument(parser.value(colorOption));
-        if (!color)
-            return Failure{exitBadUsage,
-                           QStringLiteral("--color takes a colour name such as clMaroon, #RRGGBB "
-                                          "or a colour number, not %1")
-                               .arg(Quoted(parser.value(colorOption)))};
-        request.color = *color;
-    }
-    if (parser.isSet(scaleOption)) {
-        bool ok = false;
-        request.scale = parser.value(scaleOption).toDouble(&ok);
-        if (!ok || !(request.scale >= smallestScale && request.scale <= largestScale))
-            return Failure{exitBadUsage,
-                           QStringLiteral("--scale takes a number from 0.1 to 16, not %1")
-                               .arg(Quoted(parser.value(scaleOption)))};
-    }
-    if (!parser.isSet(outputOption))
-        return Failure{exitBadUsage,
-                       QStringLiteral("--output FILE is needed (- for standard output)")};
-    request.output = parser.value(outputOption);
-    if (auto problem = pictureOptions.Read(parser, request))
-        return problem;
+
+    RequestReading reading = ReadPictureRequest(values, OptionNaming::CommandLine);
+    if (!reading.Request)
+        return Failure{exitBadUsage, reading.Problem};
     // Last, so that a pipe or a FIFO is waited for, and a long file read,
     // only for a command line that is right otherwise.
     if (parser.isSet(textFileOption)) {
-        if (auto problem = ReadTextFile(parser.value(textFileOption), request.text))
+        if (auto problem = ReadTextFile(parser.value(textFileOption), reading.Request->Text))
             return Failure{exitBadUsage, *problem};
     }
+    invocation.single = reading.Request;
     return std::nullopt;
 }
 
@@ -242,19 +181,18 @@ std::optional<Failure> ReadRequest(const QStringList &arguments, Request &reques
 
 int RunRenderCommand(const QStringList &arguments)
 {
-    Request request;
-    std::optional<Failure> failure = ReadRequest(arguments, request);
+    Invocation invocation;
+    std::optional<Failure> failure = ReadInvocation(arguments, invocation);
     if (!failure && !FontFace::AnyInstalled())
         failure = Failure{exitNotWritten, QStringLiteral("no font could be found")};
+    if (!failure && invocation.batch)
+        return RunBatch(*invocation.batch, invocation.defaults);
     if (!failure) {
-        ShadowPicture picture{request.text, request.height, request.color, request.scale};
-        picture.Background = request.background;
-        picture.Size = request.size.value_or(picture.Size);
-        picture.Fit = request.fit;
-        if (auto reason = WriteShadowPicture(picture, request.format, request.output))
+        const PictureRequest &request = *invocation.single;
+        if (auto reason = WriteShadowPicture(request.Picture(), request.Format, request.Output))
             failure =
                 Failure{exitNotWritten,
-                        QStringLiteral("cannot write %1: %2").arg(Quoted(request.output), *reason)};
+                        QStringLiteral("cannot write %1: %2").arg(Quoted(request.Output), *reason)};
     }
     if (!failure)
         return exitWritten;

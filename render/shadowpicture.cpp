@@ -6,6 +6,7 @@
 #include "tbitmap.h"
 #include "tmetafile.h"
 
+#include <QBuffer>
 #include <QPainter>
 
 #include <algorithm>
@@ -70,8 +71,8 @@ QImage RenderShadowPicture(const ShadowPicture &picture)
     return {};
 }
 
-std::optional<QString> WriteShadowPicture(const ShadowPicture &picture, PictureFormat format,
-                                          const QString &path)
+std::variant<QByteArray, QString> EncodeShadowPicture(const ShadowPicture &picture,
+                                                      PictureFormat format)
 {
     const auto framed = FrameOf(picture);
     if (const auto *problem = std::get_if<QString>(&framed))
@@ -87,15 +88,27 @@ std::optional<QString> WriteShadowPicture(const ShadowPicture &picture, PictureF
             .arg(info.LargestSide)
             .arg(SizeText(size.width(), size.height()));
 
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    bool encoded = false;
     if (info.Vector) {
         TMetafile metafile(frame.Size.width(), frame.Size.height(), picture.Scale);
         DrawShadowText(metafile.Canvas(), picture.Text, picture.Height, picture.FrontColor, frame);
-        return WritePictureFile(path, [&](QIODevice &device) {
-            return EncodeVectorPicture(device, metafile.DeviceSize(), format,
-                                       [&](QPainter &painter) { metafile.Play(painter); });
-        });
+        encoded = EncodeVectorPicture(buffer, metafile.DeviceSize(), format,
+                                      [&](QPainter &painter) { metafile.Play(painter); });
+    } else {
+        encoded = EncodeRasterPicture(buffer, Render(picture, frame), format);
     }
-    const QImage image = Render(picture, frame);
-    return WritePictureFile(
-        path, [&](QIODevice &device) { return EncodeRasterPicture(device, image, format); });
+    if (!encoded)
+        return QStringLiteral("the picture could not be encoded");
+    return buffer.data();
+}
+
+std::optional<QString> WriteShadowPicture(const ShadowPicture &picture, PictureFormat format,
+                                          const QString &path)
+{
+    const auto encoded = EncodeShadowPicture(picture, format);
+    if (const auto *problem = std::get_if<QString>(&encoded))
+        return *problem;
+    return WritePictureFile(path, std::get<QByteArray>(encoded));
 }

@@ -5,6 +5,7 @@
 #include "pictureformat.h"
 #include "tcolor.h"
 
+#include <QByteArray>
 #include <QImage>
 #include <QSize>
 #include <QString>
@@ -48,6 +49,11 @@ std::variant<ShadowFrame, QString> FrameOf(const ShadowPicture &picture);
 // The picture drawn into a bitmap, as the picture area holds it after a
 // press; a null image when it cannot be drawn.
 QImage RenderShadowPicture(const ShadowPicture &picture);
+
+// The picture's file in format, as WriteShadowPicture writes it, or why it
+// cannot be drawn in it.
+std::variant<QByteArray, QString> EncodeShadowPicture(const ShadowPicture &picture,
+                                                      PictureFormat format);
 
 // Writes the picture to path ("-" for standard output) in format: drawn
 // into a bitmap for a raster format, onto a metafile for a vector one.

@@ -12,30 +12,23 @@
 
 namespace {
 
-// Why a write failed: the file's own error where it met one, else the
-// encoder's, which gives no reason of its own. Read before a cancelled
-// write's error takes its place.
-QString FailureReason(const QFileDevice &file)
+bool WriteAll(QFileDevice &file, const QByteArray &bytes)
 {
-    return file.error() != QFileDevice::NoError
-               ? file.errorString()
-               : QStringLiteral("the picture could not be encoded");
+    return file.write(bytes) == bytes.size();
 }
 
-std::optional<QString> WriteInPlace(QFile &file, bool opened,
-                                    const std::function<bool(QIODevice &)> &write)
+std::optional<QString> WriteInPlace(QFile &file, bool opened, const QByteArray &bytes)
 {
     if (!opened)
         return file.errorString();
-    if (!write(file) || !file.flush())
-        return FailureReason(file);
+    if (!WriteAll(file, bytes) || !file.flush())
+        return file.errorString();
     return std::nullopt;
 }
 
 } // namespace
 
-std::optional<QString> WritePictureFile(const QString &name,
-                                        const std::function<bool(QIODevice &)> &write)
+std::optional<QString> WritePictureFile(const QString &name, const QByteArray &bytes)
 {
     const QString path = FileSystemPath(name);
     // Standard output, and a name of a descriptor the program holds such as
@@ -47,14 +40,14 @@ std::optional<QString> WritePictureFile(const QString &name,
         QFile file;
         return WriteInPlace(
             file, file.open(*descriptor, QIODevice::WriteOnly, QFileDevice::DontCloseHandle),
-            write);
+            bytes);
     }
     // A device or a pipe cannot be replaced by a finished file: it is
     // written as it is.
     const QFileInfo target(path);
     if (target.exists() && !target.isFile()) {
         QFile file(path);
-        return WriteInPlace(file, file.open(QIODevice::WriteOnly), write);
+        return WriteInPlace(file, file.open(QIODevice::WriteOnly), bytes);
     }
     // Written beside the target and renamed over it only when complete.
     QSaveFile file(path);
@@ -68,14 +61,9 @@ std::optional<QString> WritePictureFile(const QString &name,
             return QStringLiteral("the folder %1 cannot be written").arg(folder.filePath());
         return file.errorString();
     }
-    if (!write(file)) {
-        const QString reason = FailureReason(file);
-        file.cancelWriting();
-        return reason;
-    }
     // Qt 6.4's commit drops an error that only the final flush meets, as on
     // a disk that is full, and puts the short file in place.
-    if (!file.flush()) {
+    if (!WriteAll(file, bytes) || !file.flush()) {
         const QString reason = file.errorString();
         file.cancelWriting();
         return reason;

@@ -1,0 +1,18 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+// Ctrl+C (SIGINT) and SIGTERM, taken as a request to stop rather than an end
+// at once, so that the pictures in hand are finished or dropped whole. The
+// request is seen by polling Descriptor(), which becomes readable, or by
+// asking Requested(), from any thread. One at a time.
+class StopSignals
+{
+public:
+    StopSignals();
+    ~StopSignals();
+    StopSignals(const StopSignals &) = delete;
+    StopSignals &operator=(const StopSignals &) = delete;
+
+    bool Requested() const;
+    int Descriptor() const;
+};

@@ -1,0 +1,50 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "rendercommand.h"
+
+#include <QByteArray>
+#include <QJsonObject>
+#include <QList>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+// A batch as a script writes one: JSON Lines, one picture's options a line.
+QByteArray JobLine(const QJsonObject &options);
+QByteArray JobLines(const QList<QJsonObject> &lines);
+
+// What the single command writes for these arguments, in a folder of its
+// own: the bytes a batch line with the same options must write.
+QByteArray SinglePicture(const QStringList &arguments);
+
+// brulomka-render --batch FILE in folder, FILE holding lines, with more
+// arguments after it.
+Result RunBatchFile(const QString &folder, const QByteArray &lines,
+                    const QStringList &arguments = {});
+
+// The same batch read from standard input.
+Result RunBatchInput(const QString &folder, const QByteArray &lines,
+                     const QStringList &arguments = {});
+
+// The lines of standard error, each without its "brulomka-render: ".
+QStringList FailureLines(const Result &result);
+
+// A batch still reading its standard input, for the cases that stop it.
+class RunningBatch
+{
+public:
+    explicit RunningBatch(const QString &folder);
+    ~RunningBatch();
+
+    void Feed(const QByteArray &lines);
+    // Sends signal, and waits for the end.
+    Result Stop(int signal);
+
+private:
+    QProcess process_;
+};
+
+// Whether folder holds nothing but whole PNG pictures named as given, and
+// none of the files a write keeps beside its target until it is complete.
+bool HoldsOnlyWholePictures(const QString &folder, const QStringList &names);
