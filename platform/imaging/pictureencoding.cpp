@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "pictureencoding.h"
 
+#include "pngencoding.h"
+
 #include <QBuffer>
 #include <QByteArray>
 #include <QImageWriter>
@@ -107,6 +109,12 @@ bool EncodePdf(QIODevice &device, QSize size, const std::function<void(QPainter 
 
 bool EncodeRasterPicture(QIODevice &device, const QImage &image, PictureFormat format)
 {
+    // Not Qt's writer: libpng's adaptive filters at zlib level 6 take most of
+    // the time of a picture a script asks for.
+    if (format == PictureFormat::Png) {
+        const QByteArray png = EncodePng(image);
+        return !png.isEmpty() && WriteAll(device, png);
+    }
     // In memory first: libtiff seeks back to finish its file, which a pipe
     // cannot, and says so only on standard error.
     QBuffer buffer;
