@@ -77,6 +77,17 @@ void RunningBatch::Feed(const QByteArray &lines)
 Result RunningBatch::Stop(int signal)
 {
     ::kill(pid_t(process_.processId()), signal);
+    return Ended();
+}
+
+Result RunningBatch::Finish()
+{
+    process_.closeWriteChannel();
+    return Ended();
+}
+
+Result RunningBatch::Ended()
+{
     process_.waitForFinished(-1);
     Result result;
     result.exitedNormally = process_.exitStatus() == QProcess::NormalExit;

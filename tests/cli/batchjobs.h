@@ -40,8 +40,12 @@ public:
     void Feed(const QByteArray &lines);
     // Sends signal, and waits for the end.
     Result Stop(int signal);
+    // Ends its standard input, and waits for the end.
+    Result Finish();
 
 private:
+    Result Ended();
+
     QProcess process_;
 };
 

@@ -41,6 +41,8 @@ private slots:
     void stopSignal_data();
     void stopSignal();
     void progressOnTerminal();
+    void manyLinesOnEveryCore();
+    void folderRemovedDuringBatch();
 };
 
 void TestRenderBatch::sameBytesAsSingleCommand_data()
@@ -419,6 +421,83 @@ void TestRenderBatch::progressOnTerminal()
     QVERIFY2(screen.contains("\r\x1b[Kbrulomka-render: line 4: "), qPrintable(screen));
     QVERIFY2(screen.endsWith("\r\x1b[K"), qPrintable(screen));
     QVERIFY(!ReadFile(folder.filePath("c.png")).isEmpty());
+}
+
+// Ten thousand lines on every core: good ones, bad ones, and many naming the
+// same few files. Every file holds the picture of the last good line naming
+// it, byte for byte as the single command writes it, and standard error
+// names exactly the bad lines, in order.
+void TestRenderBatch::manyLinesOnEveryCore()
+{
+    constexpr int lines = 10000;
+    // Small pictures of a few kinds, each drawn once by the single command.
+    const QList<QStringList> kinds{
+        {"--size", "64x32", "--height", "20"},
+        {"--size", "64x32", "--height", "-30", "--color", "clRed"},
+        {"--size", "40x40", "--height", "12", "--text", "שלום"},
+        {"--size", "64x32", "--height", "20", "--background", "transparent"},
+        {"--size", "48x24", "--height", "9", "--scale", "1.5"},
+    };
+    QList<QByteArray> expected;
+    for (const QStringList &kind : kinds)
+        expected << SinglePicture(kind);
+    const auto options = [](const QStringList &kind) {
+        Options line;
+        for (qsizetype i = 0; i + 1 < kind.size(); i += 2) {
+            const QString key = kind[i].sliced(2);
+            line.insert(key, kind[i + 1]);
+        }
+        return line;
+    };
+
+    const QTemporaryDir folder;
+    QByteArray batch;
+    QStringList bad;
+    QHash<QString, qsizetype> lastKind;
+    for (int line = 1; line <= lines; ++line) {
+        if (line % 97 == 0) {
+            batch += line % 2 ? "{\"output\": \"x.png\", \"size\": \"0x0\"}\n" : "not json\n";
+            bad << QStringLiteral("line %1: ").arg(line);
+            continue;
+        }
+        const qsizetype kind = (line * 7) % kinds.size();
+        // One line in three writes one of eleven files again.
+        const QString output = line % 3 == 0 ? QStringLiteral("shared-%1.png").arg(line % 11)
+                                             : QStringLiteral("%1.png").arg(line);
+        Options job = options(kinds[kind]);
+        job.insert("output", output);
+        batch += JobLine(job);
+        lastKind[output] = kind;
+    }
+    const Result result = RunBatchFile(folder.path(), batch);
+    QVERIFY2(result.ExitedWith(2), qPrintable(Describe(result).left(2000)));
+    const QStringList failures = FailureLines(result);
+    QCOMPARE(failures.size(), bad.size());
+    for (qsizetype i = 0; i < failures.size(); ++i)
+        QVERIFY2(failures[i].startsWith(bad[i]), qPrintable(failures[i]));
+    int differing = 0;
+    for (auto file = lastKind.cbegin(); file != lastKind.cend(); ++file)
+        differing += ReadFile(folder.filePath(file.key())) != expected[file.value()];
+    QCOMPARE(differing, 0);
+}
+
+// A folder the batch writes into goes away while it runs: the pictures for
+// it are failures like any other, and the batch goes on with the rest.
+void TestRenderBatch::folderRemovedDuringBatch()
+{
+    const QTemporaryDir folder;
+    QVERIFY(QDir(folder.path()).mkdir("going"));
+    RunningBatch batch(folder.path());
+    batch.Feed(JobLine({{"output", "going/1.png"}}));
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(folder.filePath("going/1.png")), 60000);
+    QVERIFY(QDir(folder.filePath("going")).removeRecursively());
+    batch.Feed(JobLine({{"output", "going/2.png"}}) + JobLine({{"output", "stays.png"}}));
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(folder.filePath("stays.png")), 60000);
+    const Result result = batch.Finish();
+    QVERIFY2(result.ExitedWith(1), qPrintable(Describe(result)));
+    QCOMPARE(FailureLines(result),
+             QStringList{"line 2: cannot write \"going/2.png\": No such file or directory"});
+    QVERIFY(ReadFile(folder.filePath("stays.png")) == SinglePicture({}));
 }
 
 QTEST_GUILESS_MAIN(TestRenderBatch)
