@@ -60,6 +60,7 @@ private slots:
     void recordingStaysAtThePicture();
     void aClearOfTheWholePictureHidesWhatCameBefore();
     void transparentBackgroundRecordsNothing();
+    void marksPiledOnOnePlaceAreRecordedOnce();
 };
 
 void TestTMetafile::playsAsTheBitmapDraws_data()
@@ -151,6 +152,21 @@ void TestTMetafile::transparentBackgroundRecordsNothing()
     QCOMPARE(metafile.Fills().size(), std::size_t{16});
     for (const TMetafile::Fill &fill : metafile.Fills())
         QVERIFY(fill.color == QColor(Qt::red) || fill.color == QColor(0xC0, 0xC0, 0xC0));
+}
+
+// However many marks a text piles on one letter, the recording holds what
+// one of them shows, and a file written from it stays as small.
+void TestTMetafile::marksPiledOnOnePlaceAreRecordedOnce()
+{
+    const QString acute = QStringLiteral("\u0301");
+    TMetafile once(PictureWidth, PictureHeight);
+    Record(once, {u'a' + acute, 200, 1, clWhite});
+    TMetafile piled(PictureWidth, PictureHeight);
+    Record(piled, {u'a' + acute.repeated(5000), 200, 1, clWhite});
+    QCOMPARE(piled.Fills().size(), once.Fills().size());
+    for (std::size_t i = 0; i < once.Fills().size(); ++i)
+        QCOMPARE(piled.Fills()[i].outline.elementCount(), once.Fills()[i].outline.elementCount());
+    QCOMPARE(Played(piled), Played(once));
 }
 
 QTEST_MAIN(TestTMetafile)
