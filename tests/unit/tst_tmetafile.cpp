@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "drawshadowtext.h"
 #include "picturecomparison.h"
+#include "playedmetafile.h"
 #include "tbitmap.h"
 #include "tmetafile.h"
 
@@ -26,17 +27,6 @@ QImage OnBitmap(const Drawing &drawing)
     DrawShadowText(bitmap.Canvas(), drawing.text, drawing.height, clRed,
                    {QPoint(), QSize(PictureWidth, PictureHeight), drawing.background});
     return bitmap.Image();
-}
-
-// The metafile played back by Qt's own rasteriser, as a viewer would show it.
-QImage Played(const TMetafile &metafile)
-{
-    QImage image(metafile.DeviceSize(), QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    metafile.Play(painter);
-    return image;
 }
 
 void Record(TMetafile &metafile, const Drawing &drawing)
@@ -90,7 +80,7 @@ void TestTMetafile::playsAsTheBitmapDraws()
     TMetafile metafile(PictureWidth, PictureHeight, drawing.pixelRatio);
     Record(metafile, drawing);
     const QImage bitmap = OnBitmap(drawing);
-    const QImage played = Played(metafile);
+    const QImage played = PlayedMetafile(metafile);
     QCOMPARE(played.size(), bitmap.size());
     const EdgeDifferences found = CompareAlongEdges(bitmap, played, 2, 1);
     QVERIFY2(found.offEdges == 0 && found.differing * 20 <= found.edgePixels,
@@ -141,7 +131,7 @@ void TestTMetafile::aClearOfTheWholePictureHidesWhatCameBefore()
     TMetafile once(PictureWidth, PictureHeight);
     Record(once, second);
     QCOMPARE(again.Fills().size(), once.Fills().size());
-    QCOMPARE(Played(again), Played(once));
+    QCOMPARE(PlayedMetafile(again), PlayedMetafile(once));
 }
 
 // Transparent is nothing drawn: only the copies are recorded.
@@ -166,7 +156,7 @@ void TestTMetafile::marksPiledOnOnePlaceAreRecordedOnce()
     QCOMPARE(piled.Fills().size(), once.Fills().size());
     for (std::size_t i = 0; i < once.Fills().size(); ++i)
         QCOMPARE(piled.Fills()[i].outline.elementCount(), once.Fills()[i].outline.elementCount());
-    QCOMPARE(Played(piled), Played(once));
+    QCOMPARE(PlayedMetafile(piled), PlayedMetafile(once));
 }
 
 QTEST_MAIN(TestTMetafile)
