@@ -4,7 +4,6 @@
 #include "colorargument.h"
 #include "shadowpicture.h"
 
-#include <QFileInfo>
 #include <QStringList>
 
 #include <algorithm>
@@ -85,7 +84,7 @@ Reading<PictureFormat> ReadFormatArgument(QStringView text)
 
 Reading<PictureFormat> ReadOutputFormat(QStringView fileName)
 {
-    if (fileName == u"-" || QFileInfo(fileName.toString()).suffix().isEmpty())
+    if (fileName == u"-" || FileNameExtension(fileName).isEmpty())
         return {PictureFormat::Png, {}};
     if (const auto format = PictureFormatOfFileName(fileName))
         return {format, {}};

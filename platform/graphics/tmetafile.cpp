@@ -5,7 +5,10 @@
 
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
+#include <map>
+#include <tuple>
 
 namespace {
 
@@ -163,9 +166,22 @@ void TCanvas::RecordTextOut(int X, int Y, const QString &S)
     // Outlines scaled by a huge height are cut to pieces near the picture,
     // so the recording stays small whatever the height.
     OutlinePlacer placer(scale, baselineStart, picture, vectorMargin);
+    // Marks without an advance of their own can pile up on one place, as
+    // many as the text holds. Filled by winding, a glyph lying exactly on one
+    // already kept adds no ink, so it is kept once and the recording grows
+    // with what the picture shows, not with the text.
+    std::multimap<std::tuple<double, double, double, double>, const QPainterPath *> kept;
     for (const ShapedText::Glyph &glyph : shaped_->Glyphs()) {
-        if (placer.Reaches(glyph.bounds))
-            placer.Add(glyph.outline);
+        if (!placer.Reaches(glyph.bounds))
+            continue;
+        const auto place = std::make_tuple(glyph.bounds.left(), glyph.bounds.top(),
+                                           glyph.bounds.right(), glyph.bounds.bottom());
+        const auto [first, last] = kept.equal_range(place);
+        if (std::any_of(first, last,
+                        [&](const auto &each) { return *each.second == glyph.outline; }))
+            continue;
+        kept.emplace(place, &glyph.outline);
+        placer.Add(glyph.outline);
     }
     metafile_->Record(WithoutEmptyPieces(placer.Result(), picture), ColorToQColor(Font.Color()));
 }

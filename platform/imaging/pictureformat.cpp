@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "pictureformat.h"
 
-#include <QFileInfo>
-
 #include <algorithm>
 
 namespace {
@@ -71,9 +69,18 @@ std::optional<PictureFormat> PictureFormatNamed(QStringView name)
     return std::nullopt;
 }
 
+// Not QFileInfo's suffix: it keeps positions in 16 bits, and in a name
+// longer than 32767 characters it finds another suffix.
+QStringView FileNameExtension(QStringView fileName)
+{
+    const QStringView name = fileName.sliced(fileName.lastIndexOf(u'/') + 1);
+    const qsizetype dot = name.lastIndexOf(u'.');
+    return dot < 0 ? QStringView() : name.sliced(dot + 1);
+}
+
 std::optional<PictureFormat> PictureFormatOfFileName(QStringView fileName)
 {
-    const QString suffix = QFileInfo(fileName.toString()).suffix();
+    const QStringView suffix = FileNameExtension(fileName);
     if (!IsAscii(suffix))
         return std::nullopt;
     for (const PictureFormatInfo &info : PictureFormats())

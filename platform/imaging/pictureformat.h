@@ -40,6 +40,10 @@ struct PictureFormatInfo
 const QList<PictureFormatInfo> &PictureFormats();
 const PictureFormatInfo &InfoOf(PictureFormat format);
 
+// What follows the last dot of a file name's last part, "png" for
+// "a.b/out.png"; empty when there is none.
+QStringView FileNameExtension(QStringView fileName);
+
 // The format a name or a file name's extension stands for, in any case.
 std::optional<PictureFormat> PictureFormatNamed(QStringView name);
 std::optional<PictureFormat> PictureFormatOfFileName(QStringView fileName);

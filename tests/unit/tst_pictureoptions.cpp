@@ -159,6 +159,14 @@ void TestPictureOptions::outputFormat_data()
     };
     for (const auto &each : cases)
         QTest::addRow("%s", each.fileName) << QString::fromUtf8(each.fileName) << each.format;
+    // Qt's own file name parts keep positions in 16 bits.
+    const QString far = QString(33000, u'a');
+    QTest::newRow("dots 33000 apart") << QStringLiteral("out.png") + far + QStringLiteral(".jpg")
+                                      << std::optional(PictureFormat::Jpeg);
+    QTest::newRow("33000 dots") << QString(33000, u'.') + QStringLiteral("pdf")
+                                << std::optional(PictureFormat::Pdf);
+    QTest::newRow("a folder of 33000 characters")
+        << far + QStringLiteral(".d/out") << std::optional(PictureFormat::Png);
 }
 
 void TestPictureOptions::outputFormat()

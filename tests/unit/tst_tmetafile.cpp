@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "drawshadowtext.h"
 #include "picturecomparison.h"
+#include "playedmetafile.h"
 #include "tbitmap.h"
 #include "tmetafile.h"
 
@@ -28,17 +29,6 @@ QImage OnBitmap(const Drawing &drawing)
     return bitmap.Image();
 }
 
-// The metafile played back by Qt's own rasteriser, as a viewer would show it.
-QImage Played(const TMetafile &metafile)
-{
-    QImage image(metafile.DeviceSize(), QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    metafile.Play(painter);
-    return image;
-}
-
 void Record(TMetafile &metafile, const Drawing &drawing)
 {
     DrawShadowText(metafile.Canvas(), drawing.text, drawing.height, clRed,
@@ -60,6 +50,7 @@ private slots:
     void recordingStaysAtThePicture();
     void aClearOfTheWholePictureHidesWhatCameBefore();
     void transparentBackgroundRecordsNothing();
+    void marksPiledOnOnePlaceAreRecordedOnce();
 };
 
 void TestTMetafile::playsAsTheBitmapDraws_data()
@@ -89,7 +80,7 @@ void TestTMetafile::playsAsTheBitmapDraws()
     TMetafile metafile(PictureWidth, PictureHeight, drawing.pixelRatio);
     Record(metafile, drawing);
     const QImage bitmap = OnBitmap(drawing);
-    const QImage played = Played(metafile);
+    const QImage played = PlayedMetafile(metafile);
     QCOMPARE(played.size(), bitmap.size());
     const EdgeDifferences found = CompareAlongEdges(bitmap, played, 2, 1);
     QVERIFY2(found.offEdges == 0 && found.differing * 20 <= found.edgePixels,
@@ -140,7 +131,7 @@ void TestTMetafile::aClearOfTheWholePictureHidesWhatCameBefore()
     TMetafile once(PictureWidth, PictureHeight);
     Record(once, second);
     QCOMPARE(again.Fills().size(), once.Fills().size());
-    QCOMPARE(Played(again), Played(once));
+    QCOMPARE(PlayedMetafile(again), PlayedMetafile(once));
 }
 
 // Transparent is nothing drawn: only the copies are recorded.
@@ -151,6 +142,21 @@ void TestTMetafile::transparentBackgroundRecordsNothing()
     QCOMPARE(metafile.Fills().size(), std::size_t{16});
     for (const TMetafile::Fill &fill : metafile.Fills())
         QVERIFY(fill.color == QColor(Qt::red) || fill.color == QColor(0xC0, 0xC0, 0xC0));
+}
+
+// However many marks a text piles on one letter, the recording holds what
+// one of them shows, and a file written from it stays as small.
+void TestTMetafile::marksPiledOnOnePlaceAreRecordedOnce()
+{
+    const QString acute = QStringLiteral("\u0301");
+    TMetafile once(PictureWidth, PictureHeight);
+    Record(once, {u'a' + acute, 200, 1, clWhite});
+    TMetafile piled(PictureWidth, PictureHeight);
+    Record(piled, {u'a' + acute.repeated(5000), 200, 1, clWhite});
+    QCOMPARE(piled.Fills().size(), once.Fills().size());
+    for (std::size_t i = 0; i < once.Fills().size(); ++i)
+        QCOMPARE(piled.Fills()[i].outline.elementCount(), once.Fills()[i].outline.elementCount());
+    QCOMPARE(PlayedMetafile(piled), PlayedMetafile(once));
 }
 
 QTEST_MAIN(TestTMetafile)
