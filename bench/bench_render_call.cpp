@@ -6,7 +6,6 @@
 #include "comparison.h"
 
 #include <QByteArray>
-#include <QCoreApplication>
 #include <QList>
 #include <QTemporaryDir>
 
@@ -43,8 +42,8 @@ void Call(const QList<QByteArray> &command)
 // 15 silver copies of the text, each one pixel right of and two above the one
 // before it, from (11, 48), and the maroon one at (10, 50), in what fontconfig
 // gives for bold Arial. Height 40 is the cell of Liberation Sans, whose em is
-// 36 pixels, and ImageMagick places a text's top left as the command's
-// canvas does.
+// then 36 pixels; with its gravity at the top left, ImageMagick puts the top
+// of a text's line at the point, as the command's canvas does.
 QList<QByteArray> ConvertCommand(const QString &output)
 {
     QList<QByteArray> command{
@@ -63,9 +62,8 @@ QList<QByteArray> ConvertCommand(const QString &output)
 
 } // namespace
 
-int main(int argc, char *argv[])
+int main()
 {
-    QCoreApplication application(argc, argv);
     const QTemporaryDir directory;
     const QList<QByteArray> render{QByteArrayLiteral(BRULOMKA_RENDER_PATH),
                                    "--text",
