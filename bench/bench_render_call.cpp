@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 // One picture by one call of brulomka-render, the whole process from launch
 // to exit, against ImageMagick's convert making the same picture: what a
-// script that calls a command once per picture pays for each.
+// script that calls a command once per picture pays for each. A second line
+// weighs a program that only loads Qt GUI and ends, the least such a call
+// can cost, against convert.
 
 #include "comparison.h"
 
@@ -81,5 +83,12 @@ int main()
     std::printf("one picture by one call, brulomka-render vs convert with 16 -annotate: %.2fx "
                 "(target <= 0.5x)  [medians %.1f ms vs %.1f ms]\n",
                 m.a / m.b, m.a / 1000, m.b / 1000);
+    // How much of that any program on Qt GUI pays before it does anything.
+    const QList<QByteArray> linked{QByteArrayLiteral(GUI_LINKED_PATH)};
+    const Medians floor =
+        Compare({nullptr, [&] { Call(linked); }}, {nullptr, [&] { Call(convert); }});
+    std::printf("a program that only loads Qt GUI and ends vs convert: %.2fx  [medians %.1f ms "
+                "vs %.1f ms]\n",
+                floor.a / floor.b, floor.a / 1000, floor.b / 1000);
     return 0;
 }
