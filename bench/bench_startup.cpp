@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
-// How brulomka starts, as a person sees it, against a bare Qt Widgets window:
-// the time from launching the program until its window shows its first
-// picture, and the memory it holds once it sits idle. Both run on an X server
+// How brulomka starts, as a person sees it, against its six controls made in
+// code with plain Qt widgets, and against a bare Qt Widgets window: the time
+// from launching the program until its window shows its first picture, and
+// the memory it holds once it sits idle. All run on an X server
 // of the bench's own with no window manager, so that nothing else draws on the
-// screen or delays the windows, and neither program is changed to tell when it
+// screen or delays the windows, and no program is changed to tell when it
 // is ready: the bench watches the screen.
 
 #include <QCoreApplication>
@@ -365,6 +366,29 @@ double Median(std::vector<double> samples)
     return *middle;
 }
 
+// A program under test with what its launches measured.
+struct Program
+{
+    const char *name;
+    QString path;
+    QSize windowSize = {};
+    std::vector<double> times = {}, memory = {};
+};
+
+// One line of the result: brulomka against another of the programs.
+void PrintRatios(const Program &brulomka, const Program &other, const char *timeTarget,
+                 const char *memoryTarget)
+{
+    const double timeA = Median(brulomka.times), timeB = Median(other.times);
+    const double memA = Median(brulomka.memory) / 1024, memB = Median(other.memory) / 1024;
+    std::printf("start-up to first painted window, brulomka vs %s: %.2fx%s  [medians %.1f ms vs "
+                "%.1f ms]\n",
+                other.name, timeA / timeB, timeTarget, timeA, timeB);
+    std::printf("resident memory when idle, brulomka vs %s: %.2fx%s  [medians %.1f MiB vs %.1f "
+                "MiB]\n",
+                other.name, memA / memB, memoryTarget, memA, memB);
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -384,43 +408,33 @@ int main(int argc, char *argv[])
     environment.insert(QStringLiteral("QT_FONT_DPI"), QStringLiteral("96"));
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
 
-    const QString brulomka = QStringLiteral(BRULOMKA_PATH);
-    const QString bare = QStringLiteral(BARE_WINDOW_PATH);
+    std::vector<Program> programs{{"brulomka", QStringLiteral(BRULOMKA_PATH)},
+                                  {"plain widgets", QStringLiteral(PLAIN_WIDGETS_PATH)},
+                                  {"bare window", QStringLiteral(BARE_WINDOW_PATH)}};
     // The first launches bring the programs and libraries into the page
     // cache; they are not kept.
-    const QSize brulomkaSize = Measure(observer, brulomka, environment).windowSize;
-    const QSize bareSize = Measure(observer, bare, environment).windowSize;
-    std::printf("on Xvfb %s, %d launches each; windows %dx%d (brulomka) and %dx%d (bare)\n",
-                qPrintable(screen.Name()), repetitions, brulomkaSize.width(), brulomkaSize.height(),
-                bareSize.width(), bareSize.height());
+    for (Program &program : programs)
+        program.windowSize = Measure(observer, program.path, environment).windowSize;
+    std::printf("on Xvfb %s, %d launches each; windows", qPrintable(screen.Name()), repetitions);
+    for (const Program &program : programs)
+        std::printf(" %dx%d (%s)", program.windowSize.width(), program.windowSize.height(),
+                    program.name);
+    std::printf("\n");
     std::fflush(stdout);
 
-    // The sides take turns, and which goes first alternates, so that other
+    // The programs take turns, and which goes first rotates, so that other
     // load on the machine and whatever one launch leaves for the next fall on
-    // both alike.
-    std::vector<double> timesA, timesB, memoryA, memoryB;
+    // all alike.
     for (int i = 0; i < repetitions; ++i) {
-        Launch a, b;
-        if (i % 2 == 0) {
-            a = Measure(observer, brulomka, environment);
-            b = Measure(observer, bare, environment);
-        } else {
-            b = Measure(observer, bare, environment);
-            a = Measure(observer, brulomka, environment);
+        for (std::size_t turn = 0; turn < programs.size(); ++turn) {
+            Program &program = programs[(i + turn) % programs.size()];
+            const Launch launch = Measure(observer, program.path, environment);
+            program.times.push_back(launch.milliseconds);
+            program.memory.push_back(launch.residentKiB);
         }
-        timesA.push_back(a.milliseconds);
-        timesB.push_back(b.milliseconds);
-        memoryA.push_back(a.residentKiB);
-        memoryB.push_back(b.residentKiB);
     }
 
-    const double timeA = Median(timesA), timeB = Median(timesB);
-    const double memA = Median(memoryA) / 1024, memB = Median(memoryB) / 1024;
-    std::printf("start-up to first painted window, brulomka vs bare window: %.2fx (target <= "
-                "1.2x)  [medians %.1f ms vs %.1f ms]\n",
-                timeA / timeB, timeA, timeB);
-    std::printf("resident memory when idle, brulomka vs bare window: %.2fx (target <= 1.2x)  "
-                "[medians %.1f MiB vs %.1f MiB]\n",
-                memA / memB, memA, memB);
+    PrintRatios(programs[0], programs[1], " (target <= 1.2x)", " (target <= 1.1x)");
+    PrintRatios(programs[0], programs[2], "", "");
     return 0;
 }

@@ -11,6 +11,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QUiLoader>
 #include <QVBoxLayout>
@@ -91,15 +92,22 @@ void TForm::LoadLayout(const QString &path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw std::runtime_error("Cannot read the layout " + path.toStdString());
-    // Every control of the layout is one of ours: Qt Designer's widget
-    // plugins, which the loader would otherwise load as it is made, would
-    // only cost start-up time and memory.
-    const QStringList libraryPaths = QCoreApplication::libraryPaths();
-    QCoreApplication::setLibraryPaths({});
-    LayoutLoader loader(*this);
-    QCoreApplication::setLibraryPaths(libraryPaths);
-    if (!loader.load(&file))
-        throw std::runtime_error("Cannot build the layout: " + loader.errorString().toStdString());
+    {
+        // Every control of the layout is one of ours, and its pictures are
+        // PNG, which Qt reads itself. Qt Designer's widget plugins, which the
+        // loader would otherwise load as it is made, and the image format
+        // plugins, each of which Qt would load to ask whether it reads the
+        // window's icon, would only cost start-up time and memory. Saving in
+        // their formats later finds them again.
+        const QStringList libraryPaths = QCoreApplication::libraryPaths();
+        QCoreApplication::setLibraryPaths({});
+        const auto restorePaths =
+            qScopeGuard([&libraryPaths] { QCoreApplication::setLibraryPaths(libraryPaths); });
+        LayoutLoader loader(*this);
+        if (!loader.load(&file))
+            throw std::runtime_error("Cannot build the layout: " +
+                                     loader.errorString().toStdString());
+    }
 
     // The window opens where it was designed: Qt takes only a top-level's size
     // from the layout's geometry. Where a screen too small for the scaled
