@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QImage>
 #include <QJsonDocument>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <csignal>
@@ -27,6 +28,16 @@ QByteArray JobLines(const QList<QJsonObject> &lines)
 QByteArray SinglePicture(const QStringList &arguments)
 {
     return Render(arguments).written;
+}
+
+QByteArray Timeless(QByteArray picture)
+{
+    static const QRegularExpression date(QStringLiteral(R"(/CreationDate \(D:[0-9]+Z\))"));
+    if (picture.startsWith("%PDF"))
+        return QString::fromLatin1(picture)
+            .replace(date, QStringLiteral("/CreationDate ()"))
+            .toLatin1();
+    return picture;
 }
 
 Result RunBatchFile(const QString &folder, const QByteArray &lines, const QStringList &arguments)

@@ -18,6 +18,10 @@ QByteArray JobLines(const QList<QJsonObject> &lines);
 // own: the bytes a batch line with the same options must write.
 QByteArray SinglePicture(const QStringList &arguments);
 
+// A picture's bytes less what tells only when it was written: a PDF's
+// creation date.
+QByteArray Timeless(QByteArray picture);
+
 // brulomka-render --batch FILE in folder, FILE holding lines, with more
 // arguments after it.
 Result RunBatchFile(const QString &folder, const QByteArray &lines,

@@ -91,7 +91,7 @@ void TestRenderBatch::sameBytesAsSingleCommand()
     QVERIFY2(result.Succeeded(), qPrintable(Describe(result)));
     const QByteArray written = ReadFile(folder.filePath("picture"));
     QVERIFY(!written.isEmpty());
-    QVERIFY(written == SinglePicture(arguments));
+    QVERIFY(Timeless(written) == Timeless(SinglePicture(arguments)));
 }
 
 void TestRenderBatch::commandLineDefaults_data()
