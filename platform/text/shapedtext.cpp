@@ -5,6 +5,7 @@
 
 #include <QGlyphRun>
 #include <QTextBoundaryFinder>
+#include <QTextCharFormat>
 #include <QTextLayout>
 
 #include <algorithm>
@@ -87,6 +88,64 @@ qsizetype SafeCut(const QString &text, qsizetype cut)
     return GraphemeBoundary(text, cut, 0);
 }
 
+// Scripts whose every character has one glyph whatever stands beside it.
+// Drawn without shaping, they have no kerning and no ligatures, as the
+// classic text output draws them; every other script is shaped.
+bool NeedsNoShaping(QChar::Script script)
+{
+    switch (script) {
+    case QChar::Script_Unknown:
+    case QChar::Script_Common:
+    case QChar::Script_Inherited:
+    case QChar::Script_Latin:
+    case QChar::Script_Greek:
+    case QChar::Script_Cyrillic:
+    case QChar::Script_Han:
+    case QChar::Script_Hiragana:
+    case QChar::Script_Katakana:
+    case QChar::Script_Bopomofo:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The ranges drawn with the face's shaping font. Marks, digits, spaces and
+// punctuation belong to the script before them, or to the first one after
+// them at the start, as in Qt's own division of a text into scripts, so that
+// a boundary between the two fonts falls where Qt divides the text anyway.
+QList<QTextLayout::FormatRange> ShapedRanges(QStringView text, const QFont &shapingFont)
+{
+    QList<QTextLayout::FormatRange> ranges;
+    QTextCharFormat shaping;
+    shaping.setFont(shapingFont);
+    QChar::Script current = QChar::Script_Common;
+    qsizetype runStart = 0;
+    const auto endRun = [&](qsizetype end) {
+        if (!NeedsNoShaping(current) && end > runStart)
+            ranges.append({static_cast<int>(runStart), static_cast<int>(end - runStart), shaping});
+        runStart = end;
+    };
+    for (qsizetype i = 0; i < text.size();) {
+        const qsizetype at = i;
+        char32_t c = text[i++].unicode();
+        if (QChar::isHighSurrogate(c) && i < text.size() && text[i].isLowSurrogate())
+            c = QChar::surrogateToUcs4(char16_t(c), text[i++].unicode());
+        const QChar::Script script = QChar::script(c);
+        if (script == QChar::Script_Common || script == QChar::Script_Inherited ||
+            script == current)
+            continue;
+        if (current == QChar::Script_Common) {
+            current = script; // the start takes the first script after it
+            continue;
+        }
+        endRun(at);
+        current = script;
+    }
+    endRun(text.size());
+    return ranges;
+}
+
 } // namespace
 
 ShapedText::ShapedText(const QString &text, const FontFace &face, double reach)
@@ -121,6 +180,7 @@ void ShapedText::Shape(QStringView text, const FontFace &face)
     option.setTextDirection(Qt::LeftToRight);
     option.setUseDesignMetrics(true);
     layout.setTextOption(option);
+    layout.setFormats(ShapedRanges(text, face.ShapingFont()));
     layout.beginLayout();
     for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
         // Laid out now, so that no line is asked for past the end of the text.

@@ -81,6 +81,8 @@ private slots:
     void hugeHeightsDrawTheFaceOutline_data();
     void hugeHeightsDrawTheFaceOutline();
     void scriptNoFontCanShapeShowsBoxes();
+    void joiningScriptsAreJoined_data();
+    void joiningScriptsAreJoined();
 };
 
 void TestTCanvas::rectangleCoversItsPixels_data()
@@ -394,6 +396,41 @@ void TestTCanvas::scriptNoFontCanShapeShowsBoxes()
     QVERIFY(!ink.isNull());
     QVERIFY2(ink.height() > 50 && ink.width() > 100,
              qPrintable(QStringLiteral("ink %1 x %2").arg(ink.width()).arg(ink.height())));
+}
+
+void TestTCanvas::joiningScriptsAreJoined_data()
+{
+    QTest::addColumn<QString>("joined");
+    QTest::addColumn<double>("mostOfApart");
+
+    // Apart, each letter has its isolated form, tails and all; a zero width
+    // non-joiner keeps them apart without taking room of its own.
+    QTest::newRow("a run of beh") << QString::fromUtf8("ببببببببببببببب") << 0.6;
+    QTest::newRow("a run of seen") << QString::fromUtf8("سسسسسسسسسس") << 0.8;
+    QTest::newRow("lam and alef make one ligature") << QString::fromUtf8("لا") << 0.7;
+    QTest::newRow("a word") << QString::fromUtf8("مرحبا") << 0.9;
+}
+
+// Letters of a joining script drawn side by side in their isolated forms
+// take far more room than the same letters joined.
+void TestTCanvas::joiningScriptsAreJoined()
+{
+    QFETCH(QString, joined);
+    QFETCH(double, mostOfApart);
+    if (QFontDatabase::families(QFontDatabase::Arabic).isEmpty())
+        QSKIP("no font here draws Arabic");
+
+    QString apart;
+    for (const QChar letter : joined)
+        apart += QString(letter) + QChar(0x200C);
+    apart.chop(1);
+    const QRect joinedInk = InkBounds(TextPicture(2000, 100, -30, joined));
+    const QRect apartInk = InkBounds(TextPicture(2000, 100, -30, apart));
+    QVERIFY(!joinedInk.isNull());
+    QVERIFY2(
+        joinedInk.width() < mostOfApart * apartInk.width(),
+        qPrintable(
+            QStringLiteral("joined %1, apart %2").arg(joinedInk.width()).arg(apartInk.width())));
 }
 
 QTEST_MAIN(TestTCanvas)
