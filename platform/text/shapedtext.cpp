@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "shapedtext.h"
 
+#include "cutfinder.h"
 #include "fontface.h"
+#include "shapingscripts.h"
 
 #include <QGlyphRun>
 #include <QTextBoundaryFinder>
@@ -16,44 +18,6 @@ namespace {
 // Graphemes in the first try; each try after it adds three times as many.
 constexpr qsizetype firstTry = 64;
 
-struct Directions
-{
-    bool rightToLeft = false;
-    bool explicitFormatting = false;
-};
-
-Directions ScanDirections(QStringView text)
-{
-    Directions found;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        char32_t c = text[i].unicode();
-        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
-            c = QChar::surrogateToUcs4(text[i], text[i + 1]);
-            ++i;
-        }
-        switch (QChar::direction(c)) {
-        case QChar::DirR:
-        case QChar::DirAL:
-            found.rightToLeft = true;
-            break;
-        case QChar::DirLRE:
-        case QChar::DirLRO:
-        case QChar::DirRLE:
-        case QChar::DirRLO:
-        case QChar::DirPDF:
-        case QChar::DirLRI:
-        case QChar::DirRLI:
-        case QChar::DirFSI:
-        case QChar::DirPDI:
-            found.explicitFormatting = true;
-            break;
-        default:
-            break;
-        }
-    }
-    return found;
-}
-
 // The grapheme boundary `count` boundaries after `from`, or the first one at
 // or after it for a count of 0. Only as much of the text is read as it takes:
 // a boundary is sure once a character after it has been seen.
@@ -61,6 +25,9 @@ qsizetype GraphemeBoundary(const QString &text, qsizetype from, qsizetype count)
 {
     qsizetype window = std::min(text.size(), from + count + 64);
     for (;;) {
+        // Never between the halves of a pair, which alone are two controls.
+        if (window < text.size() && text[window].isLowSurrogate())
+            ++window;
         QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text.constData(), window);
         finder.setPosition(from);
         qsizetype at = finder.isAtBoundary() || from >= window ? from : finder.toNextBoundary();
@@ -72,48 +39,8 @@ qsizetype GraphemeBoundary(const QString &text, qsizetype from, qsizetype count)
     }
 }
 
-// Where a cut after `cut` must really go so that the shaped part shows the
-// same glyphs, left to right, as the whole text would. A run of right-to-left
-// text reads backwards on screen, so a run the cut falls into is kept whole:
-// it ends at the next left-to-right letter.
-qsizetype SafeCut(const QString &text, qsizetype cut)
-{
-    const Directions directions = ScanDirections(QStringView(text).first(cut));
-    if (directions.explicitFormatting)
-        return text.size();
-    if (!directions.rightToLeft)
-        return cut;
-    while (cut < text.size() && text[cut].direction() != QChar::DirL)
-        ++cut;
-    return GraphemeBoundary(text, cut, 0);
-}
-
-// Scripts whose every character has one glyph whatever stands beside it.
-// Drawn without shaping, they have no kerning and no ligatures, as the
-// classic text output draws them; every other script is shaped.
-bool NeedsNoShaping(QChar::Script script)
-{
-    switch (script) {
-    case QChar::Script_Unknown:
-    case QChar::Script_Common:
-    case QChar::Script_Inherited:
-    case QChar::Script_Latin:
-    case QChar::Script_Greek:
-    case QChar::Script_Cyrillic:
-    case QChar::Script_Han:
-    case QChar::Script_Hiragana:
-    case QChar::Script_Katakana:
-    case QChar::Script_Bopomofo:
-        return true;
-    default:
-        return false;
-    }
-}
-
-// The ranges drawn with the face's shaping font. Marks, digits, spaces and
-// punctuation belong to the script before them, or to the first one after
-// them at the start, as in Qt's own division of a text into scripts, so that
-// a boundary between the two fonts falls where Qt divides the text anyway.
+// The ranges drawn with the face's shaping font: the characters of the
+// scripts that need it, and the common and inherited ones after them.
 QList<QTextLayout::FormatRange> ShapedRanges(QStringView text, const QFont &shapingFont)
 {
     QList<QTextLayout::FormatRange> ranges;
@@ -135,10 +62,6 @@ QList<QTextLayout::FormatRange> ShapedRanges(QStringView text, const QFont &shap
         if (script == QChar::Script_Common || script == QChar::Script_Inherited ||
             script == current)
             continue;
-        if (current == QChar::Script_Common) {
-            current = script; // the start takes the first script after it
-            continue;
-        }
         endRun(at);
         current = script;
     }
@@ -151,10 +74,11 @@ QList<QTextLayout::FormatRange> ShapedRanges(QStringView text, const QFont &shap
 ShapedText::ShapedText(const QString &text, const FontFace &face, double reach)
     : text_(text), face_(&face)
 {
+    CutFinder cuts(text);
     qsizetype graphemesToShape = firstTry;
     qsizetype cut = 0;
     for (;;) {
-        const qsizetype end = SafeCut(text, GraphemeBoundary(text, cut, graphemesToShape));
+        const qsizetype end = cuts.SafeCutFrom(GraphemeBoundary(text, cut, graphemesToShape));
         Shape(QStringView(text).first(end), face);
         complete_ = end == text.size();
         if (Reaches(reach))

@@ -12,9 +12,10 @@ class FontFace;
 // A line of text shaped in a face at its reference size: every glyph's
 // outline, placed relative to the start of the baseline, y downwards.
 //
-// Only as much of the text is shaped as can be seen: shaping stops at a
-// grapheme boundary once the pen has passed the reach asked for, so the cost
-// follows the visible part, however long the text is.
+// Only as much of the text is shaped as can be seen: shaping stops once the
+// pen has passed the reach asked for, at the first cut after it that shows
+// what the whole text shows (CutFinder), so the cost follows the visible
+// part, however long the text is.
 class ShapedText
 {
 public:
