@@ -34,6 +34,13 @@ bool IsRegionalIndicator(char32_t c)
     return c >= 0x1F1E6 && c <= 0x1F1FF;
 }
 
+bool IsBracket(char32_t c)
+{
+    const QChar::Category category = QChar::category(c);
+    return QChar::hasMirrored(c) &&
+           (category == QChar::Punctuation_Open || category == QChar::Punctuation_Close);
+}
+
 } // namespace
 
 CutFinder::CutFinder(QStringView text) : text_(text) {}
@@ -82,6 +89,8 @@ bool CutFinder::IsSafeAt(qsizetype at, char32_t c) const
 // reach back further; a cut is never needed just there.
 bool CutFinder::IsGraphemeBoundary(qsizetype at) const
 {
+    if (at == 0)
+        return true;
     qsizetype next;
     const char32_t c = At(at, &next);
     if (IsRegionalIndicator(c) || text_[at - 1].unicode() == zeroWidthJoiner)
@@ -95,10 +104,108 @@ bool CutFinder::IsGraphemeBoundary(qsizetype at) const
     return finder.isAtBoundary();
 }
 
+// Whether a letter joins onto the one at `at` from before it, over the marks
+// between them; a long row of marks counts as joining.
+bool CutFinder::JoinedFromBefore(qsizetype at) const
+{
+    constexpr int marksLooked = 32;
+    for (int n = 0; at > 0 && n < marksLooked; ++n) {
+        qsizetype start = at - 1;
+        if (start > 0 && text_[start].isLowSurrogate() && text_[start - 1].isHighSurrogate())
+            --start;
+        qsizetype next;
+        switch (QChar::joiningType(At(start, &next))) {
+        case QChar::Joining_Transparent:
+            at = start;
+            continue;
+        case QChar::Joining_Dual:
+        case QChar::Joining_Left:
+        case QChar::Joining_Causing:
+            return true;
+        default:
+            return false;
+        }
+    }
+    return at > 0;
+}
+
+bool CutFinder::IsTailCut(qsizetype at, char32_t c) const
+{
+    const QChar::Direction direction = QChar::direction(c);
+    return (direction == QChar::DirR || direction == QChar::DirAL) && !JoinedFromBefore(at) &&
+           IsGraphemeBoundary(at);
+}
+
+qsizetype CutFinder::TailCutFrom(qsizetype from) const
+{
+    if (from > 0 && from < text_.size() && text_[from].isLowSurrogate())
+        ++from;
+    for (qsizetype at = from; at < text_.size();) {
+        qsizetype next;
+        const char32_t c = At(at, &next);
+        if (IsTailCut(at, c))
+            return at;
+        at = next;
+    }
+    return text_.size();
+}
+
+void CutFinder::FollowTail(char32_t c, QChar::Direction direction)
+{
+    const bool outermost = embeddings_.empty();
+    const bool overridden = !outermost && embeddings_.back().override != QChar::DirON;
+    bool kept;
+    bool neutral = false;
+    switch (direction) {
+    case QChar::DirR:
+    case QChar::DirAL:
+        if (!tailStart_ && tailMayStart_ && !overridden && openers_.back().empty() &&
+            IsTailCut(read_, c))
+            tailStart_ = read_;
+        kept = true;
+        lastStrongEnd_ = read_ + 1;
+        break;
+    case QChar::DirAN:
+    case QChar::DirEN:
+        kept = true;
+        lastStrongEnd_ = read_ + 1;
+        break;
+    case QChar::DirES:
+    case QChar::DirET:
+    case QChar::DirCS:
+    case QChar::DirNSM:
+    case QChar::DirBN:
+        kept = neutral = true;
+        break;
+    case QChar::DirWS:
+        kept = neutral = c != QChar::LineSeparator;
+        break;
+    case QChar::DirON:
+        kept = neutral = !IsBracket(c);
+        break;
+    default:
+        kept = false;
+        break;
+    }
+    if (!kept || overridden)
+        tailStart_.reset();
+    // The run must start where what comes before it stays at the paragraph's
+    // level, or else it would lie inside the run: after a left-to-right
+    // letter or a separator and the neutrals after them, or right at the
+    // start of a right-to-left embedding or isolate in the paragraph.
+    if (!(neutral && outermost))
+        tailMayStart_ = false;
+    if (outermost &&
+        (direction == QChar::DirL || direction == QChar::DirS || direction == QChar::DirB ||
+         c == QChar::LineSeparator || direction == QChar::DirRLE || direction == QChar::DirRLI ||
+         direction == QChar::DirFSI))
+        tailMayStart_ = true;
+}
+
 void CutFinder::Read(char32_t c)
 {
     const QChar::Direction direction = QChar::direction(c);
-    afterSpace_ = direction == QChar::DirWS;
+    FollowTail(c, direction);
     const QChar::Script script = QChar::script(c);
     if (script != QChar::Script_Common && script != QChar::Script_Inherited)
         runScript_ = script;

@@ -71,14 +71,15 @@ QList<QTextLayout::FormatRange> ShapedRanges(QStringView text, const QFont &shap
 
 } // namespace
 
-ShapedText::ShapedText(const QString &text, const FontFace &face, double reach)
-    : text_(text), face_(&face)
+ShapedText::ShapedText(const QString &text, const FontFace &face, double reach) : text_(text)
 {
     CutFinder cuts(text);
     qsizetype graphemesToShape = firstTry;
     qsizetype cut = 0;
     for (;;) {
         const qsizetype end = cuts.SafeCutFrom(GraphemeBoundary(text, cut, graphemesToShape));
+        if (end == text.size() && ShapeTail(text, face, cuts, graphemesToShape, reach))
+            return;
         Shape(QStringView(text).first(end), face);
         complete_ = end == text.size();
         if (Reaches(reach))
@@ -88,9 +89,37 @@ ShapedText::ShapedText(const QString &text, const FontFace &face, double reach)
     }
 }
 
-bool ShapedText::IsFor(const QString &text, const FontFace &face) const
+// The text with the middle of the right-to-left run at its end left out, as
+// long as the kept end of the run reaches far enough; false where the whole
+// text must be shaped.
+bool ShapedText::ShapeTail(const QString &text, const FontFace &face, const CutFinder &cuts,
+                           qsizetype units, double reach)
 {
-    if (face_ != &face || text.size() != text_.size())
+    // The kept end of the run must reach past the edge by itself, without
+    // the neutrals that may follow it at the paragraph's level.
+    constexpr qsizetype longestTrailing = 4096;
+    const std::optional<qsizetype> start = cuts.TailStart();
+    const qsizetype trailing = cuts.TrailingNeutrals();
+    if (!start || text.size() - trailing > longestTrailing)
+        return false;
+    Shape(QStringView(text).sliced(trailing), face);
+    reach += advance_;
+    for (;; units *= 3) {
+        if (text.size() - *start <= 2 * units)
+            return false;
+        const qsizetype kept = cuts.TailCutFrom(text.size() - units);
+        if (kept == text.size())
+            continue;
+        Shape(text.first(*start) + text.sliced(kept), face);
+        complete_ = false;
+        if (advance_ >= reach)
+            return true;
+    }
+}
+
+bool ShapedText::IsFor(const QString &text) const
+{
+    if (text.size() != text_.size())
         return false;
     // The same press hands the same shared string to every copy.
     return text.constData() == text_.constData() || text == text_;

@@ -78,13 +78,23 @@ const std::array pieces = {u"a",
                            u"\u0915\u094D\u0937",
                            u"\U0001D400"};
 
-constexpr int pictureRows = 80;
+constexpr int pictureRows = 60;
 constexpr qsizetype maxLength = 600;
 
+// Two copies of the text, as the first and the last of the picture's, so
+// that the second reuses what the first shaped, as the band's copies do.
 QImage Picture(const QString &text, int height, int width)
 {
     TBitmap bitmap(width, pictureRows);
-    DrawShadowText(bitmap.Canvas(), text, height, clBlack);
+    TCanvas &canvas = bitmap.Canvas();
+    canvas.Brush.SetStyle(bsClear);
+    canvas.Font.SetName(QStringLiteral("Arial"));
+    canvas.Font.SetStyle(fsBold);
+    canvas.Font.SetHeight(height);
+    canvas.Font.SetColor(clSilver);
+    canvas.TextOut(11, 28, text);
+    canvas.Font.SetColor(clBlack);
+    canvas.TextOut(10, 30, text);
     return bitmap.Image().copy(0, 0, PictureWidth, pictureRows);
 }
 

@@ -241,6 +241,14 @@ void TestTCanvas::onlyWhatCanBeSeenIsShaped_data()
     QTest::newRow("isolate left open")
         << QString::fromUtf8("a \u2067") + Hebrew(5) + QStringLiteral(" Brulomka").repeated(200)
         << 20;
+    // Right-to-left runs that reach the end of the text, of which the end
+    // shows first: their middle is left out.
+    QTest::newRow("Arabic to the end")
+        << QStringLiteral("abc ") + QString::fromUtf8("مرحبا بالعالم ").repeated(150) << 30;
+    QTest::newRow("Hebrew with points and numbers in an isolate left open")
+        << QString::fromUtf8("\u2067") +
+               (Hebrew(7) + QString::fromUtf8("\u05B8 ") + QStringLiteral("12, ")).repeated(150)
+        << 20;
     QTest::newRow("emoji with skin tones")
         << QStringLiteral("a") + QString::fromUtf8("👍🏽").repeated(400) << 20;
     QTest::newRow("Arabic words") << QStringLiteral("abc ") +
