@@ -111,6 +111,16 @@ int main(int argc, char *argv[])
         longText += QStringLiteral("sem píš ");
     longText.truncate(1'000'000);
     const QString longStart = longText.left(100);
+    // Right-to-left text shows its end first; one isolate control puts the
+    // whole text in a right-to-left run.
+    QString hebrew = QStringLiteral("abc ");
+    while (hebrew.size() < 1'000'004)
+        hebrew += QChar(char16_t(0x05D0 + hebrew.size() % 27));
+    const QString isolated = QChar(0x2067) + longText.left(999'999);
+    QString arabic;
+    while (arabic.size() < 200'000)
+        arabic += QString::fromUtf8("مرحبا بالعالم ");
+    arabic.truncate(200'000);
 
     TBitmap bitmap(pictureWidth, pictureHeight);
     TCanvas &canvas = bitmap.Canvas();
@@ -141,6 +151,12 @@ int main(int argc, char *argv[])
          "target", 1.5},
         {"1,000,000 characters vs first 100, height 200", press(longText, 200),
          press(longStart, 200), "target", 1.5},
+        {"abc + 1,000,000 Hebrew letters vs first 100, height 40", press(hebrew, 40),
+         press(hebrew.left(100), 40), "target", 1.5},
+        {"U+2067 + 999,999 characters vs first 100, height 40", press(isolated, 40),
+         press(isolated.left(100), 40), "target", 1.5},
+        {"200,000 Arabic characters vs first 100, height 200", press(arabic, 200),
+         press(arabic.left(100), 200), "target", 1.5},
         {"height 10000 vs 40", press(text, 10000), press(text, 40), "target", 2},
         {"height 100000 vs 40", press(text, 100000), press(text, 40), "target", 2},
         {"height 2147483647 vs 40", press(text, INT_MAX), press(text, 40), "target", 2},

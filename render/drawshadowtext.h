@@ -32,7 +32,8 @@ struct ShadowFrame
 // silver copies of the text in a band that rises to the upper right, then the
 // text itself in front.
 // Every setting of the canvas that the picture depends on is set here, so
-// the picture depends on nothing but the arguments.
+// the picture depends on nothing but the arguments and, for a system colour
+// as FrontColor, the palette's colour for it when the picture is drawn.
 void DrawShadowText(TCanvas &Canvas, const QString &Text, int Height, TColor FrontColor,
                     const ShadowFrame &Frame = {});
 

@@ -69,7 +69,7 @@ void TCanvas::TextOut(int X, int Y, const QString &S)
     // Glyphs can reach back to the left of their pen position, though never
     // by as much as an em.
     const double reach = (bitmap.right() - baselineStart.x()) / scale + FontFace::ReferenceSize;
-    if (!shaped_ || !shaped_->IsFor(S, face) || !shaped_->Reaches(reach)) {
+    if (!shaped_ || !shaped_->IsFor(S) || !shaped_->Reaches(reach)) {
         shaped_.emplace(S, face, reach);
         ink_.reset();
     }

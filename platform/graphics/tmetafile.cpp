@@ -154,7 +154,7 @@ void TCanvas::RecordTextOut(int X, int Y, const QString &S)
     const QRectF picture(QPointF(0, 0), QSizeF(metafile_->DeviceSize()));
 
     const double reach = (picture.right() - baselineStart.x()) / scale + FontFace::ReferenceSize;
-    if (!shaped_ || !shaped_->IsFor(S, face) || !shaped_->Reaches(reach)) {
+    if (!shaped_ || !shaped_->IsFor(S) || !shaped_->Reaches(reach)) {
         shaped_.emplace(S, face, reach);
         ink_.reset();
     }

@@ -21,9 +21,13 @@ FontFace::FontFace(const QString &name, QFont::Weight weight, bool italic)
     font_.setWeight(weight);
     font_.setItalic(italic);
     // Explicit choices, so that neither fontconfig nor X resources can change
-    // the outlines; no kerning or ligatures, as the classic text output has none.
+    // the outlines; no kerning, as the classic text output has none.
     font_.setHintingPreference(QFont::PreferNoHinting);
     font_.setKerning(false);
+    shapingFont_ = font_;
+    // No ligatures either where a script does without shaping: Qt then still
+    // shapes the scripts it cannot draw otherwise, but not Arabic, Hebrew or
+    // Thai, which the shaping font is for.
     font_.setStyleStrategy(QFont::PreferNoShaping);
     primary_ = QRawFont::fromFont(font_);
 }

@@ -30,7 +30,12 @@ public:
     }
     bool IsValid() const { return primary_.isValid(); }
 
+    // The font for Latin, Greek and Cyrillic, drawn as the classic text
+    // output draws them: each character's own glyph at its own advance.
     const QFont &Font() const { return font_; }
+    // The font for the scripts whose letters take their shape from their
+    // neighbours (joining, conjuncts, marks placed on their base).
+    const QFont &ShapingFont() const { return shapingFont_; }
     // The character cell above and below the baseline, in reference pixels.
     double Ascent() const { return primary_.ascent(); }
     double Descent() const { return primary_.descent(); }
@@ -48,6 +53,7 @@ private:
     QFont::Weight weight_;
     bool italic_;
     QFont font_;
+    QFont shapingFont_;
     QRawFont primary_;
     // Fetching an outline costs far more than drawing it, and texts repeat
     // their letters.

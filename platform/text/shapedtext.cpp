@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "shapedtext.h"
 
+#include "cutfinder.h"
 #include "fontface.h"
+#include "shapingscripts.h"
 
 #include <QGlyphRun>
 #include <QTextBoundaryFinder>
+#include <QTextCharFormat>
 #include <QTextLayout>
 
 #include <algorithm>
@@ -15,44 +18,6 @@ namespace {
 // Graphemes in the first try; each try after it adds three times as many.
 constexpr qsizetype firstTry = 64;
 
-struct Directions
-{
-    bool rightToLeft = false;
-    bool explicitFormatting = false;
-};
-
-Directions ScanDirections(QStringView text)
-{
-    Directions found;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        char32_t c = text[i].unicode();
-        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
-            c = QChar::surrogateToUcs4(text[i], text[i + 1]);
-            ++i;
-        }
-        switch (QChar::direction(c)) {
-        case QChar::DirR:
-        case QChar::DirAL:
-            found.rightToLeft = true;
-            break;
-        case QChar::DirLRE:
-        case QChar::DirLRO:
-        case QChar::DirRLE:
-        case QChar::DirRLO:
-        case QChar::DirPDF:
-        case QChar::DirLRI:
-        case QChar::DirRLI:
-        case QChar::DirFSI:
-        case QChar::DirPDI:
-            found.explicitFormatting = true;
-            break;
-        default:
-            break;
-        }
-    }
-    return found;
-}
-
 // The grapheme boundary `count` boundaries after `from`, or the first one at
 // or after it for a count of 0. Only as much of the text is read as it takes:
 // a boundary is sure once a character after it has been seen.
@@ -60,6 +25,9 @@ qsizetype GraphemeBoundary(const QString &text, qsizetype from, qsizetype count)
 {
     qsizetype window = std::min(text.size(), from + count + 64);
     for (;;) {
+        // Never between the halves of a pair, which alone are two controls.
+        if (window < text.size() && text[window].isLowSurrogate())
+            ++window;
         QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text.constData(), window);
         finder.setPosition(from);
         qsizetype at = finder.isAtBoundary() || from >= window ? from : finder.toNextBoundary();
@@ -71,31 +39,47 @@ qsizetype GraphemeBoundary(const QString &text, qsizetype from, qsizetype count)
     }
 }
 
-// Where a cut after `cut` must really go so that the shaped part shows the
-// same glyphs, left to right, as the whole text would. A run of right-to-left
-// text reads backwards on screen, so a run the cut falls into is kept whole:
-// it ends at the next left-to-right letter.
-qsizetype SafeCut(const QString &text, qsizetype cut)
+// The ranges drawn with the face's shaping font: the characters of the
+// scripts that need it, and the common and inherited ones after them.
+QList<QTextLayout::FormatRange> ShapedRanges(QStringView text, const QFont &shapingFont)
 {
-    const Directions directions = ScanDirections(QStringView(text).first(cut));
-    if (directions.explicitFormatting)
-        return text.size();
-    if (!directions.rightToLeft)
-        return cut;
-    while (cut < text.size() && text[cut].direction() != QChar::DirL)
-        ++cut;
-    return GraphemeBoundary(text, cut, 0);
+    QList<QTextLayout::FormatRange> ranges;
+    QTextCharFormat shaping;
+    shaping.setFont(shapingFont);
+    QChar::Script current = QChar::Script_Common;
+    qsizetype runStart = 0;
+    const auto endRun = [&](qsizetype end) {
+        if (!NeedsNoShaping(current) && end > runStart)
+            ranges.append({static_cast<int>(runStart), static_cast<int>(end - runStart), shaping});
+        runStart = end;
+    };
+    for (qsizetype i = 0; i < text.size();) {
+        const qsizetype at = i;
+        char32_t c = text[i++].unicode();
+        if (QChar::isHighSurrogate(c) && i < text.size() && text[i].isLowSurrogate())
+            c = QChar::surrogateToUcs4(char16_t(c), text[i++].unicode());
+        const QChar::Script script = QChar::script(c);
+        if (script == QChar::Script_Common || script == QChar::Script_Inherited ||
+            script == current)
+            continue;
+        endRun(at);
+        current = script;
+    }
+    endRun(text.size());
+    return ranges;
 }
 
 } // namespace
 
-ShapedText::ShapedText(const QString &text, const FontFace &face, double reach)
-    : text_(text), face_(&face)
+ShapedText::ShapedText(const QString &text, const FontFace &face, double reach) : text_(text)
 {
+    CutFinder cuts(text);
     qsizetype graphemesToShape = firstTry;
     qsizetype cut = 0;
     for (;;) {
-        const qsizetype end = SafeCut(text, GraphemeBoundary(text, cut, graphemesToShape));
+        const qsizetype end = cuts.SafeCutFrom(GraphemeBoundary(text, cut, graphemesToShape));
+        if (end == text.size() && ShapeTail(text, face, cuts, graphemesToShape, reach))
+            return;
         Shape(QStringView(text).first(end), face);
         complete_ = end == text.size();
         if (Reaches(reach))
@@ -105,9 +89,37 @@ ShapedText::ShapedText(const QString &text, const FontFace &face, double reach)
     }
 }
 
-bool ShapedText::IsFor(const QString &text, const FontFace &face) const
+// The text with the middle of the right-to-left run at its end left out, as
+// long as the kept end of the run reaches far enough; false where the whole
+// text must be shaped.
+bool ShapedText::ShapeTail(const QString &text, const FontFace &face, const CutFinder &cuts,
+                           qsizetype units, double reach)
 {
-    if (face_ != &face || text.size() != text_.size())
+    // The kept end of the run must reach past the edge by itself, without
+    // the neutrals that may follow it at the paragraph's level.
+    constexpr qsizetype longestTrailing = 4096;
+    const std::optional<qsizetype> start = cuts.TailStart();
+    const qsizetype trailing = cuts.TrailingNeutrals();
+    if (!start || text.size() - trailing > longestTrailing)
+        return false;
+    Shape(QStringView(text).sliced(trailing), face);
+    reach += advance_;
+    for (;; units *= 3) {
+        if (text.size() - *start <= 2 * units)
+            return false;
+        const qsizetype kept = cuts.TailCutFrom(text.size() - units);
+        if (kept == text.size())
+            continue;
+        Shape(text.first(*start) + text.sliced(kept), face);
+        complete_ = false;
+        if (advance_ >= reach)
+            return true;
+    }
+}
+
+bool ShapedText::IsFor(const QString &text) const
+{
+    if (text.size() != text_.size())
         return false;
     // The same press hands the same shared string to every copy.
     return text.constData() == text_.constData() || text == text_;
@@ -121,6 +133,7 @@ void ShapedText::Shape(QStringView text, const FontFace &face)
     option.setTextDirection(Qt::LeftToRight);
     option.setUseDesignMetrics(true);
     layout.setTextOption(option);
+    layout.setFormats(ShapedRanges(text, face.ShapingFont()));
     layout.beginLayout();
     for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
         // Laid out now, so that no line is asked for past the end of the text.

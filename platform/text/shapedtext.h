@@ -7,14 +7,16 @@
 
 #include <vector>
 
+class CutFinder;
 class FontFace;
 
 // A line of text shaped in a face at its reference size: every glyph's
 // outline, placed relative to the start of the baseline, y downwards.
 //
-// Only as much of the text is shaped as can be seen: shaping stops at a
-// grapheme boundary once the pen has passed the reach asked for, so the cost
-// follows the visible part, however long the text is.
+// Only as much of the text is shaped as can be seen: shaping stops once the
+// pen has passed the reach asked for, at the first cut after it that shows
+// what the whole text shows (CutFinder), so the cost follows the visible
+// part, however long the text is.
 class ShapedText
 {
 public:
@@ -26,7 +28,9 @@ public:
 
     ShapedText(const QString &text, const FontFace &face, double reach);
 
-    bool IsFor(const QString &text, const FontFace &face) const;
+    // Only the text tells: whoever keeps a shaped text drops it along with
+    // the face it was shaped in (TCanvas does on every change of font).
+    bool IsFor(const QString &text) const;
     bool Reaches(double reach) const { return complete_ || advance_ >= reach; }
 
     double Advance() const { return advance_; }
@@ -35,10 +39,11 @@ public:
     const std::vector<Glyph> &Glyphs() const { return glyphs_; }
 
 private:
+    bool ShapeTail(const QString &text, const FontFace &face, const CutFinder &cuts,
+                   qsizetype units, double reach);
     void Shape(QStringView text, const FontFace &face);
 
     QString text_;
-    const FontFace *face_;
     std::vector<Glyph> glyphs_;
     QRectF inkBounds_;
     double advance_ = 0;

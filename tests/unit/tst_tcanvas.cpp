@@ -81,6 +81,8 @@ private slots:
     void hugeHeightsDrawTheFaceOutline_data();
     void hugeHeightsDrawTheFaceOutline();
     void scriptNoFontCanShapeShowsBoxes();
+    void joiningScriptsAreJoined_data();
+    void joiningScriptsAreJoined();
 };
 
 void TestTCanvas::rectangleCoversItsPixels_data()
@@ -213,6 +215,46 @@ void TestTCanvas::onlyWhatCanBeSeenIsShaped_data()
     QTest::newRow("right-to-left run") << QStringLiteral("abc ") + Hebrew(900) << 20;
     QTest::newRow("right-to-left and then Latin")
         << QStringLiteral("abc ") + Hebrew(500) + QStringLiteral(" xyz").repeated(500) << 20;
+    // A character outside the basic plane is two units, neither of them a
+    // letter of either direction.
+    QTest::newRow("right-to-left run with an emoji")
+        << QStringLiteral("abc") + Hebrew(100) + QString::fromUtf8("😀") + Hebrew(800) << 20;
+    // Arabic digits, and European ones among right-to-left letters, are
+    // reordered with them.
+    QTest::newRow("Arabic digits")
+        << QStringLiteral("abc ") + QString::fromUtf8("٢ ").repeated(300) + QString::fromUtf8("١ ")
+        << 20;
+    QTest::newRow("European numbers among right-to-left letters")
+        << QStringLiteral("abc ") + (Hebrew(3) + QStringLiteral(" 12.5, -7% ")).repeated(200) +
+               QStringLiteral("xyz")
+        << 20;
+    // Paired, the brackets take the direction of the Latin letters inside;
+    // alone, the first one would take the direction of the Hebrew around it.
+    QTest::newRow("brackets paired across the cut")
+        << Hebrew(3) + QStringLiteral(" (") + Hebrew(3) + QStringLiteral("a").repeated(300) +
+               Hebrew(3) + QStringLiteral(") xyz")
+        << 40;
+    QTest::newRow("isolate closed in view")
+        << QString::fromUtf8("a \u2067") + Hebrew(5) + QString::fromUtf8("\u2069 ") +
+               QStringLiteral("Brulomka ").repeated(200)
+        << 20;
+    QTest::newRow("isolate left open")
+        << QString::fromUtf8("a \u2067") + Hebrew(5) + QStringLiteral(" Brulomka").repeated(200)
+        << 20;
+    // Right-to-left runs that reach the end of the text, of which the end
+    // shows first: their middle is left out.
+    QTest::newRow("Arabic to the end")
+        << QStringLiteral("abc ") + QString::fromUtf8("مرحبا بالعالم ").repeated(150) << 30;
+    QTest::newRow("Hebrew with points and numbers in an isolate left open")
+        << QString::fromUtf8("\u2067") +
+               (Hebrew(7) + QString::fromUtf8("\u05B8 ") + QStringLiteral("12, ")).repeated(150)
+        << 20;
+    QTest::newRow("emoji with skin tones")
+        << QStringLiteral("a") + QString::fromUtf8("👍🏽").repeated(400) << 20;
+    QTest::newRow("Arabic words") << QStringLiteral("abc ") +
+                                         QString::fromUtf8("مرحبا بالعالم ").repeated(100) +
+                                         QStringLiteral("xyz ").repeated(100)
+                                  << 30;
 }
 
 void TestTCanvas::onlyWhatCanBeSeenIsShaped()
@@ -221,9 +263,14 @@ void TestTCanvas::onlyWhatCanBeSeenIsShaped()
     QFETCH(int, height);
 
     // On a bitmap wide enough for the whole text nothing can be left out.
-    const QImage whole = TextPicture(40000, 60, height, text).copy(0, 0, 497, 60);
-    const QImage visible = TextPicture(497, 60, height, text);
-    QCOMPARE(visible, whole);
+    const QImage whole = TextPicture(40000, 273, height, text).copy(0, 0, 497, 273);
+    const QImage visible = TextPicture(497, 273, height, text);
+    int differing = 0;
+    for (int y = 0; y < visible.height(); ++y) {
+        for (int x = 0; x < visible.width(); ++x)
+            differing += visible.pixel(x, y) != whole.pixel(x, y);
+    }
+    QCOMPARE(differing, 0);
     QVERIFY(!InkBounds(visible).isNull());
 }
 
@@ -394,6 +441,41 @@ void TestTCanvas::scriptNoFontCanShapeShowsBoxes()
     QVERIFY(!ink.isNull());
     QVERIFY2(ink.height() > 50 && ink.width() > 100,
              qPrintable(QStringLiteral("ink %1 x %2").arg(ink.width()).arg(ink.height())));
+}
+
+void TestTCanvas::joiningScriptsAreJoined_data()
+{
+    QTest::addColumn<QString>("joined");
+    QTest::addColumn<double>("mostOfApart");
+
+    // Apart, each letter has its isolated form, tails and all; a zero width
+    // non-joiner keeps them apart without taking room of its own.
+    QTest::newRow("a run of beh") << QString::fromUtf8("ببببببببببببببب") << 0.6;
+    QTest::newRow("a run of seen") << QString::fromUtf8("سسسسسسسسسس") << 0.8;
+    QTest::newRow("lam and alef make one ligature") << QString::fromUtf8("لا") << 0.7;
+    QTest::newRow("a word") << QString::fromUtf8("مرحبا") << 0.9;
+}
+
+// Letters of a joining script drawn side by side in their isolated forms
+// take far more room than the same letters joined.
+void TestTCanvas::joiningScriptsAreJoined()
+{
+    QFETCH(QString, joined);
+    QFETCH(double, mostOfApart);
+    if (QFontDatabase::families(QFontDatabase::Arabic).isEmpty())
+        QSKIP("no font here draws Arabic");
+
+    QString apart;
+    for (const QChar letter : joined)
+        apart += QString(letter) + QChar(0x200C);
+    apart.chop(1);
+    const QRect joinedInk = InkBounds(TextPicture(2000, 100, -30, joined));
+    const QRect apartInk = InkBounds(TextPicture(2000, 100, -30, apart));
+    QVERIFY(!joinedInk.isNull());
+    QVERIFY2(
+        joinedInk.width() < mostOfApart * apartInk.width(),
+        qPrintable(
+            QStringLiteral("joined %1, apart %2").arg(joinedInk.width()).arg(apartInk.width())));
 }
 
 QTEST_MAIN(TestTCanvas)

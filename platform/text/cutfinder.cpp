@@ -1,0 +1,333 @@
+// SPDX-License-Identifier: MIT
+#include "cutfinder.h"
+
+#include "shapingscripts.h"
+
+#include <QTextBoundaryFinder>
+
+#include <algorithm>
+
+namespace {
+
+// The bidirectional algorithm's limits: past them it stops following
+// embeddings, or pairing brackets, for the rest of the text.
+constexpr qsizetype maxEmbeddingDepth = 125;
+constexpr qsizetype maxOpenBrackets = 63;
+
+constexpr char32_t zeroWidthJoiner = 0x200D;
+
+// Brackets pair with their canonical equivalents too.
+char32_t CanonicalBracket(char32_t c)
+{
+    switch (c) {
+    case 0x2329:
+        return 0x3008;
+    case 0x232A:
+        return 0x3009;
+    default:
+        return c;
+    }
+}
+
+bool IsRegionalIndicator(char32_t c)
+{
+    return c >= 0x1F1E6 && c <= 0x1F1FF;
+}
+
+bool IsBracket(char32_t c)
+{
+    const QChar::Category category = QChar::category(c);
+    return QChar::hasMirrored(c) &&
+           (category == QChar::Punctuation_Open || category == QChar::Punctuation_Close);
+}
+
+} // namespace
+
+CutFinder::CutFinder(QStringView text) : text_(text) {}
+
+char32_t CutFinder::At(qsizetype i, qsizetype *next) const
+{
+    char32_t c = text_[i].unicode();
+    *next = i + 1;
+    if (QChar::isHighSurrogate(c) && i + 1 < text_.size() && text_[i + 1].isLowSurrogate()) {
+        c = QChar::surrogateToUcs4(char16_t(c), text_[i + 1].unicode());
+        *next = i + 2;
+    }
+    return c;
+}
+
+qsizetype CutFinder::SafeCutFrom(qsizetype from)
+{
+    while (read_ < text_.size()) {
+        qsizetype next;
+        const char32_t c = At(read_, &next);
+        if (read_ >= from && IsSafeAt(read_, c))
+            return read_;
+        Read(c);
+        read_ = next;
+    }
+    return text_.size();
+}
+
+bool CutFinder::IsSafeAt(qsizetype at, char32_t c) const
+{
+    if (broken_ || at == 0)
+        return false;
+    if (rightToLeftSeen_ &&
+        (QChar::direction(c) != QChar::DirL || !embeddings_.empty() || turning_[0] > 0))
+        return false;
+    const QChar::Script script = QChar::script(c);
+    const QChar::Script after =
+        script == QChar::Script_Common || script == QChar::Script_Inherited ? runScript_ : script;
+    if (!afterSpace_ && !(NeedsNoShaping(runScript_) && NeedsNoShaping(after)))
+        return false;
+    return IsGraphemeBoundary(at);
+}
+
+// A boundary depends on the characters before it and the one after, but for
+// runs of regional indicators and emoji joined by a zero width joiner, which
+// reach back further; a cut is never needed just there.
+bool CutFinder::IsGraphemeBoundary(qsizetype at) const
+{
+    if (at == 0)
+        return true;
+    qsizetype next;
+    const char32_t c = At(at, &next);
+    if (IsRegionalIndicator(c) || text_[at - 1].unicode() == zeroWidthJoiner)
+        return false;
+    qsizetype start = std::max<qsizetype>(0, at - 4);
+    if (start > 0 && text_[start].isLowSurrogate())
+        --start;
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text_.constData() + start,
+                               next - start);
+    finder.setPosition(at - start);
+    return finder.isAtBoundary();
+}
+
+// Whether a letter joins onto the one at `at` from before it, over the marks
+// between them; a long row of marks counts as joining.
+bool CutFinder::JoinedFromBefore(qsizetype at) const
+{
+    constexpr int marksLooked = 32;
+    for (int n = 0; at > 0 && n < marksLooked; ++n) {
+        qsizetype start = at - 1;
+        if (start > 0 && text_[start].isLowSurrogate() && text_[start - 1].isHighSurrogate())
+            --start;
+        qsizetype next;
+        switch (QChar::joiningType(At(start, &next))) {
+        case QChar::Joining_Transparent:
+            at = start;
+            continue;
+        case QChar::Joining_Dual:
+        case QChar::Joining_Left:
+        case QChar::Joining_Causing:
+            return true;
+        default:
+            return false;
+        }
+    }
+    return at > 0;
+}
+
+bool CutFinder::IsTailCut(qsizetype at, char32_t c) const
+{
+    const QChar::Direction direction = QChar::direction(c);
+    return (direction == QChar::DirR || direction == QChar::DirAL) && !JoinedFromBefore(at) &&
+           IsGraphemeBoundary(at);
+}
+
+qsizetype CutFinder::TailCutFrom(qsizetype from) const
+{
+    if (from > 0 && from < text_.size() && text_[from].isLowSurrogate())
+        ++from;
+    for (qsizetype at = from; at < text_.size();) {
+        qsizetype next;
+        const char32_t c = At(at, &next);
+        if (IsTailCut(at, c))
+            return at;
+        at = next;
+    }
+    return text_.size();
+}
+
+void CutFinder::FollowTail(char32_t c, QChar::Direction direction)
+{
+    const bool outermost = embeddings_.empty();
+    const bool overridden = !outermost && embeddings_.back().override != QChar::DirON;
+    bool kept;
+    bool neutral = false;
+    switch (direction) {
+    case QChar::DirR:
+    case QChar::DirAL:
+        if (!tailStart_ && tailMayStart_ && !overridden && openers_.back().empty() &&
+            IsTailCut(read_, c))
+            tailStart_ = read_;
+        kept = true;
+        lastStrongEnd_ = read_ + 1;
+        break;
+    case QChar::DirAN:
+    case QChar::DirEN:
+        kept = true;
+        lastStrongEnd_ = read_ + 1;
+        break;
+    case QChar::DirES:
+    case QChar::DirET:
+    case QChar::DirCS:
+    case QChar::DirNSM:
+    case QChar::DirBN:
+        kept = neutral = true;
+        break;
+    case QChar::DirWS:
+        kept = neutral = c != QChar::LineSeparator;
+        break;
+    case QChar::DirON:
+        kept = neutral = !IsBracket(c);
+        break;
+    default:
+        kept = false;
+        break;
+    }
+    if (!kept || overridden)
+        tailStart_.reset();
+    // The run must start where what comes before it stays at the paragraph's
+    // level, or else it would lie inside the run: after a left-to-right
+    // letter or a separator and the neutrals after them, or right at the
+    // start of a right-to-left embedding or isolate in the paragraph.
+    if (!(neutral && outermost))
+        tailMayStart_ = false;
+    if (outermost &&
+        (direction == QChar::DirL || direction == QChar::DirS || direction == QChar::DirB ||
+         c == QChar::LineSeparator || direction == QChar::DirRLE || direction == QChar::DirRLI ||
+         direction == QChar::DirFSI))
+        tailMayStart_ = true;
+}
+
+void CutFinder::Read(char32_t c)
+{
+    const QChar::Direction direction = QChar::direction(c);
+    FollowTail(c, direction);
+    const QChar::Script script = QChar::script(c);
+    if (script != QChar::Script_Common && script != QChar::Script_Inherited)
+        runScript_ = script;
+    const QChar::Direction override =
+        embeddings_.empty() ? QChar::DirON : embeddings_.back().override;
+    switch (direction) {
+    case QChar::DirLRE:
+    case QChar::DirRLE:
+    case QChar::DirLRO:
+    case QChar::DirRLO:
+    case QChar::DirLRI:
+    case QChar::DirRLI:
+    case QChar::DirFSI: {
+        rightToLeftSeen_ = true;
+        // What lies inside is not left to right as far as the brackets
+        // before it know.
+        DecideOpeners(false);
+        if (qsizetype(embeddings_.size()) >= maxEmbeddingDepth) {
+            broken_ = true;
+            return;
+        }
+        const bool isolate =
+            direction == QChar::DirLRI || direction == QChar::DirRLI || direction == QChar::DirFSI;
+        const QChar::Direction overrides = direction == QChar::DirLRO   ? QChar::DirL
+                                           : direction == QChar::DirRLO ? QChar::DirR
+                                                                        : QChar::DirON;
+        embeddings_.push_back({isolate, overrides});
+        if (isolate) {
+            openers_.emplace_back();
+            undecided_.push_back(0);
+            turning_.push_back(0);
+        }
+        return;
+    }
+    case QChar::DirPDF:
+        if (!embeddings_.empty() && !embeddings_.back().isolate)
+            embeddings_.pop_back();
+        return;
+    case QChar::DirPDI: {
+        const auto isolate = std::find_if(embeddings_.rbegin(), embeddings_.rend(),
+                                          [](const Embedding &e) { return e.isolate; });
+        if (isolate == embeddings_.rend())
+            return;
+        embeddings_.erase(std::prev(isolate.base()), embeddings_.end());
+        openers_.pop_back();
+        undecided_.pop_back();
+        turning_.pop_back();
+        return;
+    }
+    default:
+        break;
+    }
+    const QChar::Direction effective = override != QChar::DirON ? override : direction;
+    switch (effective) {
+    case QChar::DirL:
+        DecideOpeners(true);
+        break;
+    case QChar::DirR:
+    case QChar::DirAL:
+    case QChar::DirAN:
+        rightToLeftSeen_ = true;
+        DecideOpeners(false);
+        break;
+    case QChar::DirEN:
+        // Left to right after a left-to-right letter, else right to left.
+        DecideOpeners(false);
+        break;
+    case QChar::DirON:
+        Bracket(c);
+        break;
+    default:
+        break;
+    }
+}
+
+void CutFinder::Bracket(char32_t c)
+{
+    if (!QChar::hasMirrored(c))
+        return;
+    std::vector<Opener> &open = openers_.back();
+    switch (QChar::category(c)) {
+    case QChar::Punctuation_Open:
+        if (qsizetype(open.size()) >= maxOpenBrackets) {
+            broken_ = true;
+            return;
+        }
+        open.push_back({CanonicalBracket(QChar::mirroredChar(c)), false, false});
+        return;
+    case QChar::Punctuation_Close: {
+        const char32_t closer = CanonicalBracket(c);
+        for (qsizetype i = qsizetype(open.size()) - 1; i >= 0; --i) {
+            if (open[i].closer == closer) {
+                PopOpeners(i);
+                return;
+            }
+        }
+        return;
+    }
+    default:
+        return;
+    }
+}
+
+void CutFinder::DecideOpeners(bool leftToRight)
+{
+    std::vector<Opener> &open = openers_.back();
+    for (qsizetype i = undecided_.back(); i < qsizetype(open.size()); ++i) {
+        open[i].decided = true;
+        open[i].leftToRight = leftToRight;
+        if (!leftToRight)
+            ++turning_.back();
+    }
+    undecided_.back() = open.size();
+}
+
+void CutFinder::PopOpeners(qsizetype keep)
+{
+    std::vector<Opener> &open = openers_.back();
+    for (qsizetype i = keep; i < qsizetype(open.size()); ++i) {
+        if (open[i].decided && !open[i].leftToRight)
+            --turning_.back();
+    }
+    open.resize(keep);
+    undecided_.back() = std::min(undecided_.back(), keep);
+}

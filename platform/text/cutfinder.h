@@ -1,0 +1,106 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QChar>
+#include <QStringView>
+
+#include <optional>
+#include <vector>
+
+// Finds where a line of text, laid out left to right, may be cut so that the
+// part before the cut, shaped alone, shows exactly what the whole text shows
+// from its start up to the cut.
+//
+// The rule. A cut at P is safe when both of these hold:
+// - Nothing after P changes the order or the levels of what comes before it.
+//   Either what comes before P holds no right-to-left letter, Arabic digit or
+//   explicit direction control: then the bidirectional algorithm leaves all
+//   of it at the paragraph's left-to-right level, whatever follows. Or P
+//   starts a left-to-right letter with no embedding, override or isolate open
+//   and no bracket open that a later closing bracket could pair with and turn
+//   the other way (an open bracket followed by a left-to-right letter is
+//   left-to-right paired or not): the letter at P stops every rule that looks
+//   ahead (the numbers' separators and terminators, the neutrals between two
+//   strong types), so the levels before P are those of the whole text, and P
+//   at the paragraph's level keeps every run that reverses on one side of it.
+// - Nothing after P changes the glyphs before it: P is a grapheme boundary,
+//   and either both sides are in scripts drawn without shaping or a space
+//   comes before P, where no shaping joins across.
+// A stack overflowing its limit, of embeddings or of brackets, leaves no safe
+// cut after it.
+//
+// Where no cut is safe because a right-to-left run reaches the end of the
+// text, its end is what shows first, at the run's start: the run reads from
+// right to left. Its middle may then be left out instead, from its first
+// letter S to a later letter T, when nothing before S lies in the run (S
+// follows a left-to-right letter or a separator, and neutrals, at the
+// paragraph's level, or starts a right-to-left embedding or isolate in the
+// paragraph), when the run holds nothing but right-to-left
+// letters, numbers, neutrals and marks (no left-to-right letter, bracket,
+// tab, line or paragraph separator or direction control), and both S and T
+// are right-to-left letters at grapheme boundaries with no letter joining
+// onto them from before. Every rule of the algorithm then sees the same
+// strong letter on either side of the gap, so the levels of what is kept
+// stay those of the whole text, and what is left out lay to the right of the
+// kept end of the run, out of view once that end reaches past the edge.
+class CutFinder
+{
+public:
+    explicit CutFinder(QStringView text);
+
+    // The first safe cut at or after `from`, or the end of the text. Calls
+    // ask for ever later cuts, and the text is read once, up to the last one.
+    qsizetype SafeCutFrom(qsizetype from);
+
+    // Once SafeCutFrom has found no safe cut: where the right-to-left run
+    // reaching the end of the text starts, if its middle may be left out.
+    std::optional<qsizetype> TailStart() const { return broken_ ? std::nullopt : tailStart_; }
+    // Where the neutrals after the run's last letter or number start: at the
+    // paragraph's level they follow the run on screen.
+    qsizetype TrailingNeutrals() const { return lastStrongEnd_; }
+    // The first letter at or after `from` where the kept end of that run may
+    // start, or the end of the text.
+    qsizetype TailCutFrom(qsizetype from) const;
+
+private:
+    struct Opener
+    {
+        char32_t closer;
+        // Whether the first strong type after it is left to right; unknown
+        // until one comes.
+        bool decided;
+        bool leftToRight;
+    };
+    struct Embedding
+    {
+        bool isolate;
+        QChar::Direction override; // DirON for none
+    };
+
+    char32_t At(qsizetype i, qsizetype *next) const;
+    bool IsSafeAt(qsizetype at, char32_t c) const;
+    bool IsGraphemeBoundary(qsizetype at) const;
+    bool IsTailCut(qsizetype at, char32_t c) const;
+    bool JoinedFromBefore(qsizetype at) const;
+    void Read(char32_t c);
+    void FollowTail(char32_t c, QChar::Direction direction);
+    void Bracket(char32_t c);
+    void DecideOpeners(bool leftToRight);
+    void PopOpeners(qsizetype keep);
+
+    QStringView text_;
+    qsizetype read_ = 0;
+    bool broken_ = false;
+    bool rightToLeftSeen_ = false;
+    QChar::Script runScript_ = QChar::Script_Common;
+    bool afterSpace_ = false;
+    std::optional<qsizetype> tailStart_;
+    bool tailMayStart_ = true;
+    qsizetype lastStrongEnd_ = 0;
+    std::vector<Embedding> embeddings_;
+    // One stack of open brackets for each isolate open, the outermost first:
+    // brackets pair only within their isolating run sequence.
+    std::vector<std::vector<Opener>> openers_{1};
+    std::vector<qsizetype> undecided_{0};
+    std::vector<qsizetype> turning_{0};
+};
