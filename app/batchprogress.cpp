@@ -39,7 +39,8 @@ void BatchProgress::Fail(const QString &message)
 
 void BatchProgress::Update()
 {
-    if (!shown_ || (drawn_.isValid() && drawn_.elapsed() < redrawMs))
+    if (!shown_ ||
+        (drawn_.isValid() && drawn_.elapsed() < redrawMs && total_.load() == totalDrawn_))
         return;
     Draw();
     drawn_.start();
@@ -47,7 +48,7 @@ void BatchProgress::Update()
 
 void BatchProgress::Draw()
 {
-    const qint64 total = total_.load();
+    const qint64 total = totalDrawn_ = total_.load();
     const double seconds = started_.nsecsElapsed() / 1e9;
     const QString of = total >= 0 ? QStringLiteral(" of %1").arg(total) : QString();
     const QString line =

@@ -16,6 +16,9 @@ public:
     BatchProgress();
     ~BatchProgress();
 
+    // Whether a person watches: standard error is a terminal.
+    bool Shown() const { return shown_; }
+
     // From any thread, once the input has been counted.
     void SetTotal(qint64 pictures) { total_.store(pictures); }
 
@@ -31,6 +34,8 @@ private:
     const bool shown_;
     std::atomic<qint64> total_{-1};
     qint64 written_ = 0;
+    // The total as last drawn, so that its coming is drawn at once.
+    qint64 totalDrawn_ = -1;
     QElapsedTimer started_;
     QElapsedTimer drawn_;
     bool onScreen_ = false;

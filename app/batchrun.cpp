@@ -49,6 +49,8 @@ struct Outcome
 struct Pending
 {
     qint64 line;
+    // What the line holds, text and all, until it is reported.
+    qsizetype bytes;
     // A bad line's fault, found at once; else the picture's outcome to come.
     QString fault;
     std::shared_future<Outcome> outcome;
@@ -65,7 +67,13 @@ QString OutputKey(const QString &output)
         return QStringLiteral("fd:%1").arg(STDOUT_FILENO);
     if (const auto descriptor = DescriptorNamed(path))
         return QStringLiteral("fd:%1").arg(*descriptor);
-    return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    // Through links, of the file or of a folder on the way to it.
+    const QFileInfo file(path);
+    if (file.exists())
+        return file.canonicalFilePath();
+    const QString folder = QFileInfo(file.absolutePath()).canonicalFilePath();
+    return folder.isEmpty() ? QDir::cleanPath(file.absoluteFilePath())
+                            : folder + u'/' + file.fileName();
 }
 
 // Draws, encodes and writes one picture on a thread of the pool. Qt draws on
@@ -113,6 +121,7 @@ private:
     std::deque<Pending> pending_;
     // The last line in pending_ that writes each file, with its outcome.
     QHash<QString, std::pair<qint64, std::shared_future<Outcome>>> lastWriter_;
+    qsizetype bytesInHand_ = 0;
     bool badLine_ = false;
     bool notWritten_ = false;
 };
@@ -127,7 +136,10 @@ int Batch::Run()
     // A few lines in hand for every thread, so that none waits for the
     // reading, and no more, so that memory does not grow with the input.
     const qsizetype inHand = 4 * std::max(1, pool_.maxThreadCount());
+    // Only a person watching is told how many there are.
     std::jthread counting([this](std::stop_token stopping) {
+        if (!progress_.Shown())
+            return;
         if (const auto total = reader_.LinesWithContent(
                 [&] { return stopping.stop_requested() || stop_.Requested(); }))
             progress_.SetTotal(*total);
@@ -144,7 +156,9 @@ int Batch::Run()
             break;
         }
         if (status == LineReader::Status::Read && !line.Blank()) {
-            if (qsizetype(pending_.size()) >= inHand)
+            // However many cores, no more than a few of the longest lines.
+            while (!pending_.empty() && (qsizetype(pending_.size()) >= inHand ||
+                                         bytesInHand_ + line.Bytes.size() > 2 * LongestText))
                 Report(true);
             Take(line);
         }
@@ -158,14 +172,18 @@ int Batch::Run()
             QStringLiteral("cannot read --batch %1: %2").arg(Quoted(source_), reader_.Error()));
         badLine_ = true;
     }
+    // Stopped, the batch did not do what it was asked, whatever its lines.
+    if (stop_.Requested())
+        return exitNotWritten;
     if (badLine_)
         return exitBadLine;
-    return notWritten_ || stop_.Requested() ? exitNotWritten : exitWritten;
+    return notWritten_ ? exitNotWritten : exitWritten;
 }
 
 void Batch::Take(const LineReader::Line &line)
 {
-    Pending pending{line.Number, {}, {}, {}, {}};
+    Pending pending{line.Number, line.Bytes.size(), {}, {}, {}, {}};
+    bytesInHand_ += pending.bytes;
     if (line.TooLong) {
         pending.fault = QStringLiteral("longer than %1, the longest line read")
                             .arg(QLatin1String(LongestTextName));
@@ -196,7 +214,7 @@ void Batch::Report(bool wait)
 {
     if (wait && !pending_.empty())
         ReportFront();
-    while (!pending_.empty() && (pending_.front().outcome.valid() == false ||
+    while (!pending_.empty() && (!pending_.front().outcome.valid() ||
                                  pending_.front().outcome.wait_for(std::chrono::seconds(0)) ==
                                      std::future_status::ready))
         ReportFront();
@@ -207,6 +225,7 @@ void Batch::ReportFront()
 {
     const Pending pending = std::move(pending_.front());
     pending_.pop_front();
+    bytesInHand_ -= pending.bytes;
     if (!pending.outcome.valid()) {
         badLine_ = true;
         progress_.Fail(QStringLiteral("line %1: %2").arg(pending.line).arg(pending.fault));

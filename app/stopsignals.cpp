@@ -2,6 +2,7 @@
 #include "stopsignals.h"
 
 #include <atomic>
+#include <cerrno>
 #include <csignal>
 
 #include <fcntl.h>
@@ -17,10 +18,23 @@ constexpr int signals[] = {SIGINT, SIGTERM};
 
 extern "C" void Request(int)
 {
+    const int saved = errno;
     requested.store(true);
     const char byte = 0;
     // A full pipe already holds a request: nothing is lost.
     [[maybe_unused]] const auto written = write(ends[1], &byte, 1);
+    errno = saved;
+}
+
+void Handle(int signal, void (*handler)(int))
+{
+    struct sigaction action = {};
+    action.sa_handler = handler;
+    // The pool's threads write files meanwhile; the reading polls, which
+    // no signal restarts.
+    action.sa_flags = SA_RESTART;
+    sigemptyset(&action.sa_mask);
+    sigaction(signal, &action, nullptr);
 }
 
 } // namespace
@@ -30,20 +44,18 @@ StopSignals::StopSignals()
     requested.store(false);
     if (pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0)
         ends[0] = ends[1] = -1;
-    struct sigaction action = {};
-    action.sa_handler = Request;
-    sigemptyset(&action.sa_mask);
     for (int signal : signals)
-        sigaction(signal, &action, nullptr);
+        Handle(signal, Request);
+    // A reader of standard output that has gone is a picture that cannot be
+    // written, not the end of every other picture.
+    Handle(SIGPIPE, SIG_IGN);
 }
 
 StopSignals::~StopSignals()
 {
-    struct sigaction action = {};
-    action.sa_handler = SIG_DFL;
-    sigemptyset(&action.sa_mask);
     for (int signal : signals)
-        sigaction(signal, &action, nullptr);
+        Handle(signal, SIG_DFL);
+    Handle(SIGPIPE, SIG_DFL);
     close(ends[0]);
     close(ends[1]);
     ends[0] = ends[1] = -1;

@@ -12,6 +12,8 @@
 
 #include <csignal>
 
+#include <unistd.h>
+
 QByteArray JobLine(const QJsonObject &options)
 {
     return QJsonDocument(options).toJson(QJsonDocument::Compact) + '\n';
@@ -63,12 +65,23 @@ QStringList FailureLines(const Result &result)
     return lines;
 }
 
-RunningBatch::RunningBatch(const QString &folder)
+RunningBatch::RunningBatch(const QString &folder, bool outputReaderGone)
 {
     process_.setWorkingDirectory(folder);
     process_.setProcessEnvironment(Environment(true));
+    int ends[2] = {-1, -1};
+    if (outputReaderGone && pipe(ends) == 0) {
+        process_.setChildProcessModifier([ends] {
+            ::dup2(ends[1], STDOUT_FILENO);
+            ::close(ends[0]);
+            ::close(ends[1]);
+        });
+    }
     process_.start(RenderProgram(), {QStringLiteral("--batch"), QStringLiteral("-")});
     process_.waitForStarted(-1);
+    for (int end : ends)
+        if (end >= 0)
+            ::close(end);
 }
 
 RunningBatch::~RunningBatch()

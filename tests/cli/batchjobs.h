@@ -38,7 +38,9 @@ QStringList FailureLines(const Result &result);
 class RunningBatch
 {
 public:
-    explicit RunningBatch(const QString &folder);
+    // With outputReaderGone, standard output is a pipe whose reader has
+    // already gone away.
+    explicit RunningBatch(const QString &folder, bool outputReaderGone = false);
     ~RunningBatch();
 
     void Feed(const QByteArray &lines);

@@ -43,6 +43,7 @@ private slots:
     void progressOnTerminal();
     void manyLinesOnEveryCore();
     void folderRemovedDuringBatch();
+    void standardOutputClosed();
 };
 
 void TestRenderBatch::sameBytesAsSingleCommand_data()
@@ -272,9 +273,10 @@ void TestRenderBatch::laterLineWins()
     // The same file by other names, and pictures that take long and short
     // to make, so that a later one would be done first.
     const QStringList names{"same.png", "./same.png", "sub/../same.png",
-                            folder.filePath("same.png")};
+                            folder.filePath("same.png"), "link/same.png"};
     QVERIFY(QDir(folder.path()).mkdir("sub"));
-    for (int line = 0; line < 48; ++line)
+    QVERIFY(QFile::link(folder.path(), folder.filePath("link")));
+    for (int line = 0; line < 50; ++line)
         lines << Options{{"output", names[line % names.size()]},
                          {"text", QStringLiteral("line %1").arg(line)},
                          {"height", line % 3 == 0 ? 200 : 20},
@@ -282,7 +284,7 @@ void TestRenderBatch::laterLineWins()
     const Result result = RunBatchFile(folder.path(), JobLines(lines));
     QVERIFY2(result.Succeeded(), qPrintable(Describe(result)));
     QVERIFY(ReadFile(folder.filePath("same.png")) ==
-            SinglePicture({"--text", "line 47", "--height", "20"}));
+            SinglePicture({"--text", "line 49", "--height", "20"}));
 }
 
 void TestRenderBatch::lineForms_data()
@@ -403,9 +405,12 @@ void TestRenderBatch::stopSignal()
 void TestRenderBatch::progressOnTerminal()
 {
     const QTemporaryDir folder;
-    QVERIFY(WriteFile(folder.filePath("jobs.jsonl"), JobLine({{"output", "a.png"}}) + "\n" +
-                                                         JobLine({{"output", "b.png"}}) + "{}\n" +
-                                                         JobLine({{"output", "c.png"}})));
+    // The first picture takes a while, so that the count of the lines is
+    // in before it is done.
+    QVERIFY(WriteFile(folder.filePath("jobs.jsonl"),
+                      JobLine({{"output", "a.png"}, {"height", 200}, {"scale", 8}}) + "\n" +
+                          JobLine({{"output", "b.png"}}) + "{}\n" +
+                          JobLine({{"output", "c.png"}})));
     // script gives the command a terminal, and shows what it wrote there.
     const Result result =
         Command({"-qfec", RenderProgram() + " --batch jobs.jsonl", "/dev/null"}, folder.path())
@@ -498,6 +503,21 @@ void TestRenderBatch::folderRemovedDuringBatch()
     QCOMPARE(FailureLines(result),
              QStringList{"line 2: cannot write \"going/2.png\": No such file or directory"});
     QVERIFY(ReadFile(folder.filePath("stays.png")) == SinglePicture({}));
+}
+
+// What reads the pictures from standard output goes away: those pictures are
+// failures, and the batch goes on with the files.
+void TestRenderBatch::standardOutputClosed()
+{
+    const QTemporaryDir folder;
+    RunningBatch batch(folder.path(), true);
+    batch.Feed(JobLine({{"output", "-"}}) + JobLine({{"output", "a.png"}}) +
+               JobLine({{"output", "-"}}) + JobLine({{"output", "b.png"}}));
+    const Result result = batch.Finish();
+    QVERIFY2(result.ExitedWith(1), qPrintable(Describe(result)));
+    QCOMPARE(FailureLines(result), (QStringList{"line 1: cannot write \"-\": Broken pipe",
+                                                "line 3: cannot write \"-\": Broken pipe"}));
+    QVERIFY(ReadFile(folder.filePath("b.png")) == SinglePicture({}));
 }
 
 QTEST_GUILESS_MAIN(TestRenderBatch)
