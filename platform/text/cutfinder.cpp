@@ -130,52 +130,69 @@ void CutFinder::ReadPlain(qsizetype from)
     const bool locked = !outermost || turning_[0] > 0;
     const std::vector<quint16> &table = PlainTable();
     const char16_t *units = reinterpret_cast<const char16_t *>(text_.data());
+    // Kept in locals, which the loop keeps in registers.
+    bool hasTail = tailStart_.has_value();
+    bool tailMayStart = tailMayStart_;
+    bool rightToLeftSeen = rightToLeftSeen_;
+    bool hasRun = runStart_.has_value();
+    bool runEndsStrong = runEndsStrong_;
+    qsizetype lastStrongEnd = lastStrongEnd_;
+    quint16 lastScriptEntry = 0;
     qsizetype at = read_;
     for (; at < text_.size(); ++at) {
         const quint16 entry = table[units[at]];
         if (!(entry & plainBit))
             break;
         const auto direction = QChar::Direction(entry & directionBits);
-        if (at >= from && !(rightToLeftSeen_ && (locked || direction != QChar::DirL)))
+        if (at >= from && !(rightToLeftSeen && (locked || direction != QChar::DirL)))
             break;
         switch (direction) {
         case QChar::DirL:
-            tailStart_.reset();
-            tailMayStart_ = outermost;
-            runEndsStrong_ = true;
+            hasTail = false;
+            tailMayStart = outermost;
+            runEndsStrong = true;
             break;
         case QChar::DirR:
         case QChar::DirAL:
-            // Where the tail may start, Read looks further.
-            if (!tailStart_ && tailMayStart_)
-                goto done;
-            [[fallthrough]];
         case QChar::DirAN:
-            rightToLeftSeen_ = true;
-            runStart_.reset();
-            lastStrongEnd_ = at + 1;
-            tailMayStart_ = false;
+            // Where the tail may start, Read looks further.
+            if (direction != QChar::DirAN && !hasTail && tailMayStart)
+                goto done;
+            rightToLeftSeen = true;
+            hasRun = false;
+            lastStrongEnd = at + 1;
+            tailMayStart = false;
             break;
         case QChar::DirEN:
-            lastStrongEnd_ = at + 1;
-            tailMayStart_ = false;
-            runEndsStrong_ = true;
+            lastStrongEnd = at + 1;
+            tailMayStart = false;
+            runEndsStrong = true;
             break;
         case QChar::DirNSM:
         case QChar::DirBN:
-            tailMayStart_ = tailMayStart_ && outermost;
+            tailMayStart = tailMayStart && outermost;
             break;
         default:
-            tailMayStart_ = tailMayStart_ && outermost;
-            runEndsStrong_ = false;
+            tailMayStart = tailMayStart && outermost;
+            runEndsStrong = false;
             break;
         }
         const auto script = QChar::Script(entry >> scriptShift);
         if (script != QChar::Script_Common && script != QChar::Script_Inherited)
-            runScript_ = script;
+            lastScriptEntry = entry;
     }
 done:
     read_ = at;
+    if (!hasTail)
+        tailStart_.reset();
+    tailMayStart_ = tailMayStart;
+    rightToLeftSeen_ = rightToLeftSeen;
+    if (!hasRun)
+        runStart_.reset();
+    runEndsStrong_ = runEndsStrong;
+    lastStrongEnd_ = lastStrongEnd;
+    if (lastScriptEntry)
+        runScript_ = QChar::Script(lastScriptEntry >> scriptShift);
 }
 
 qsizetype CutFinder::RunCutFrom(qsizetype from) const
