@@ -41,6 +41,47 @@ bool IsBracket(char32_t c)
            (category == QChar::Punctuation_Open || category == QChar::Punctuation_Close);
 }
 
+// What reading a character of the basic plane does depends on its direction
+// and script, and on whether it is plain: no bracket, surrogate, direction
+// control or separator. A table gives all three at once, for a text read to
+// its end at a few nanoseconds a character.
+constexpr quint16 directionBits = 0x1F;
+constexpr quint16 plainBit = 0x20;
+constexpr int scriptShift = 8;
+static_assert(QChar::ScriptCount <= 256);
+
+const std::vector<quint16> &PlainTable()
+{
+    static const std::vector<quint16> table = [] {
+        std::vector<quint16> t(0x10000);
+        for (char32_t u = 0; u < 0x10000; ++u) {
+            const QChar::Direction direction = QChar::direction(u);
+            bool plain = !QChar::isSurrogate(u) && !IsBracket(u) && u != QChar::LineSeparator;
+            switch (direction) {
+            case QChar::DirL:
+            case QChar::DirR:
+            case QChar::DirAL:
+            case QChar::DirEN:
+            case QChar::DirAN:
+            case QChar::DirES:
+            case QChar::DirET:
+            case QChar::DirCS:
+            case QChar::DirWS:
+            case QChar::DirON:
+            case QChar::DirNSM:
+            case QChar::DirBN:
+                break;
+            default:
+                plain = false;
+                break;
+            }
+            t[u] = quint16(direction | (plain ? plainBit : 0) | QChar::script(u) << scriptShift);
+        }
+        return t;
+    }();
+    return table;
+}
+
 } // namespace
 
 CutFinder::CutFinder(QStringView text) : text_(text) {}
@@ -59,12 +100,122 @@ char32_t CutFinder::At(qsizetype i, qsizetype *next) const
 qsizetype CutFinder::SafeCutFrom(qsizetype from)
 {
     while (read_ < text_.size()) {
+        ReadPlain(from);
+        if (read_ == text_.size())
+            break;
         qsizetype next;
         const char32_t c = At(read_, &next);
         if (read_ >= from && IsSafeAt(read_, c))
             return read_;
         Read(c);
         read_ = next;
+    }
+    return RunCutFrom(from);
+}
+
+// Reads plain characters as Read would, for as long as none of them can be a
+// safe cut and none needs more than the table tells.
+void CutFinder::ReadPlain(qsizetype from)
+{
+    // Past an overflow nothing read counts any more.
+    if (broken_) {
+        read_ = text_.size();
+        return;
+    }
+    const bool outermost = embeddings_.empty();
+    if (undecided_.back() != qsizetype(openers_.back().size()) ||
+        (!outermost && embeddings_.back().override != QChar::DirON) ||
+        (runStart_ && read_ == *runStart_))
+        return;
+    const bool locked = !outermost || turning_[0] > 0;
+    const std::vector<quint16> &table = PlainTable();
+    const char16_t *units = reinterpret_cast<const char16_t *>(text_.data());
+    // Kept in locals, which the loop keeps in registers.
+    bool hasTail = tailStart_.has_value();
+    bool tailMayStart = tailMayStart_;
+    bool rightToLeftSeen = rightToLeftSeen_;
+    bool hasRun = runStart_.has_value();
+    bool runEndsStrong = runEndsStrong_;
+    qsizetype lastStrongEnd = lastStrongEnd_;
+    quint16 lastScriptEntry = 0;
+    qsizetype at = read_;
+    for (; at < text_.size(); ++at) {
+        const quint16 entry = table[units[at]];
+        if (!(entry & plainBit))
+            break;
+        const auto direction = QChar::Direction(entry & directionBits);
+        if (at >= from && !(rightToLeftSeen && (locked || direction != QChar::DirL)))
+            break;
+        switch (direction) {
+        case QChar::DirL:
+            hasTail = false;
+            tailMayStart = outermost;
+            runEndsStrong = true;
+            break;
+        case QChar::DirR:
+        case QChar::DirAL:
+        case QChar::DirAN:
+            // Where the tail may start, Read looks further.
+            if (direction != QChar::DirAN && !hasTail && tailMayStart)
+                goto done;
+            rightToLeftSeen = true;
+            hasRun = false;
+            lastStrongEnd = at + 1;
+            tailMayStart = false;
+            break;
+        case QChar::DirEN:
+            lastStrongEnd = at + 1;
+            tailMayStart = false;
+            runEndsStrong = true;
+            break;
+        case QChar::DirNSM:
+        case QChar::DirBN:
+            tailMayStart = tailMayStart && outermost;
+            break;
+        default:
+            tailMayStart = tailMayStart && outermost;
+            runEndsStrong = false;
+            break;
+        }
+        const auto script = QChar::Script(entry >> scriptShift);
+        if (script != QChar::Script_Common && script != QChar::Script_Inherited)
+            lastScriptEntry = entry;
+    }
+done:
+    read_ = at;
+    if (!hasTail)
+        tailStart_.reset();
+    tailMayStart_ = tailMayStart;
+    rightToLeftSeen_ = rightToLeftSeen;
+    if (!hasRun)
+        runStart_.reset();
+    runEndsStrong_ = runEndsStrong;
+    lastStrongEnd_ = lastStrongEnd;
+    if (lastScriptEntry)
+        runScript_ = QChar::Script(lastScriptEntry >> scriptShift);
+}
+
+qsizetype CutFinder::RunCutFrom(qsizetype from) const
+{
+    if (broken_ || !runStart_ || !runEndsStrong_)
+        return text_.size();
+    for (qsizetype at = std::max(from, *runStart_ + 1); at < text_.size();) {
+        qsizetype next;
+        const char32_t c = At(at, &next);
+        qsizetype before = at - 1;
+        if (text_[before].isLowSurrogate() && before > 0 && text_[before - 1].isHighSurrogate())
+            --before;
+        qsizetype unused;
+        const char32_t b = At(before, &unused);
+        const QChar::Script scriptBefore = QChar::script(b);
+        const QChar::Script script = QChar::script(c);
+        const QChar::Script after =
+            script == QChar::Script_Common || script == QChar::Script_Inherited ? scriptBefore
+                                                                                : script;
+        if (QChar::direction(b) == QChar::DirL && NeedsNoShaping(scriptBefore) &&
+            NeedsNoShaping(after) && IsGraphemeBoundary(at))
+            return at;
+        at = next;
     }
     return text_.size();
 }
@@ -202,10 +353,43 @@ void CutFinder::FollowTail(char32_t c, QChar::Direction direction)
         tailMayStart_ = true;
 }
 
+void CutFinder::FollowRun(char32_t c, QChar::Direction direction)
+{
+    if (read_ == *runStart_ && direction != QChar::DirL) {
+        runStart_.reset();
+        return;
+    }
+    switch (direction) {
+    case QChar::DirL:
+    case QChar::DirEN:
+        runEndsStrong_ = true;
+        return;
+    case QChar::DirNSM:
+    case QChar::DirBN:
+        return;
+    case QChar::DirES:
+    case QChar::DirET:
+    case QChar::DirCS:
+        runEndsStrong_ = false;
+        return;
+    case QChar::DirWS:
+    case QChar::DirON:
+        runEndsStrong_ = false;
+        if (c != QChar::LineSeparator && !IsBracket(c))
+            return;
+        break;
+    default:
+        break;
+    }
+    runStart_.reset();
+}
+
 void CutFinder::Read(char32_t c)
 {
     const QChar::Direction direction = QChar::direction(c);
     FollowTail(c, direction);
+    if (runStart_)
+        FollowRun(c, direction);
     const QChar::Script script = QChar::script(c);
     if (script != QChar::Script_Common && script != QChar::Script_Inherited)
         runScript_ = script;
@@ -219,6 +403,10 @@ void CutFinder::Read(char32_t c)
     case QChar::DirLRI:
     case QChar::DirRLI:
     case QChar::DirFSI: {
+        // An embedding or isolate may hold the run left open to the end.
+        if (!rightToLeftSeen_ && embeddings_.empty() && direction != QChar::DirLRO &&
+            direction != QChar::DirRLO)
+            runStart_ = read_ + 1;
         rightToLeftSeen_ = true;
         // What lies inside is not left to right as far as the brackets
         // before it know.

@@ -29,6 +29,17 @@
 // A stack overflowing its limit, of embeddings or of brackets, leaves no safe
 // cut after it.
 //
+// Where an embedding or isolate opened in a paragraph with nothing right to
+// left before it stays open to the end of the text, and all it holds is one
+// left-to-right run (it starts and ends with a left-to-right letter or
+// number, with nothing but those, marks and neutrals other than brackets,
+// tabs and separators in between), all it holds lies at one left-to-right
+// level, read in order after what comes before it. A cut is then safe
+// wherever a left-to-right letter comes before it and the glyphs cannot
+// change across it, as above: the part before the cut is laid out as in the
+// whole text and the rest follows it on the right. Only the end of the text
+// can tell, so the text is read to its end.
+//
 // Where no cut is safe because a right-to-left run reaches the end of the
 // text, its end is what shows first, at the run's start: the run reads from
 // right to left. Its middle may then be left out instead, from its first
@@ -78,12 +89,15 @@ private:
     };
 
     char32_t At(qsizetype i, qsizetype *next) const;
+    void ReadPlain(qsizetype from);
+    qsizetype RunCutFrom(qsizetype from) const;
     bool IsSafeAt(qsizetype at, char32_t c) const;
     bool IsGraphemeBoundary(qsizetype at) const;
     bool IsTailCut(qsizetype at, char32_t c) const;
     bool JoinedFromBefore(qsizetype at) const;
     void Read(char32_t c);
     void FollowTail(char32_t c, QChar::Direction direction);
+    void FollowRun(char32_t c, QChar::Direction direction);
     void Bracket(char32_t c);
     void DecideOpeners(bool leftToRight);
     void PopOpeners(qsizetype keep);
@@ -97,6 +111,10 @@ private:
     std::optional<qsizetype> tailStart_;
     bool tailMayStart_ = true;
     qsizetype lastStrongEnd_ = 0;
+    // Where the left-to-right run left open to the end starts, while the
+    // text read holds one, and whether it ends with a letter or number.
+    std::optional<qsizetype> runStart_;
+    bool runEndsStrong_ = false;
     std::vector<Embedding> embeddings_;
     // One stack of open brackets for each isolate open, the outermost first:
     // brackets pair only within their isolating run sequence.

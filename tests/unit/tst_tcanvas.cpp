@@ -249,6 +249,28 @@ void TestTCanvas::onlyWhatCanBeSeenIsShaped_data()
         << QString::fromUtf8("\u2067") +
                (Hebrew(7) + QString::fromUtf8("\u05B8 ") + QStringLiteral("12, ")).repeated(150)
         << 20;
+    // Left-to-right text in an embedding or isolate left open: one run read
+    // in order, unless anything else follows it up to the end.
+    QTest::newRow("Latin in a right-to-left isolate left open")
+        << QString::fromUtf8("\u2067") + QStringLiteral("sem píš ").repeated(300) +
+               QStringLiteral("x")
+        << 20;
+    QTest::newRow("Latin in a right-to-left embedding left open, after Latin")
+        << QString::fromUtf8("ab (c \u202B") + QStringLiteral("Brulomka 12 ").repeated(200) +
+               QStringLiteral("x")
+        << 20;
+    QTest::newRow("Latin in an isolate left open, a space at the end")
+        << QString::fromUtf8("\u2067") + QStringLiteral("sem píš ").repeated(300) << 20;
+    QTest::newRow("Latin in an isolate left open, Hebrew at the end")
+        << QString::fromUtf8("\u2067") + QStringLiteral("sem píš ").repeated(300) + Hebrew(3) << 20;
+    QTest::newRow("Latin in an isolate left open, a bracket at the end")
+        << QString::fromUtf8("\u2067") + QStringLiteral("sem píš ").repeated(300) +
+               QStringLiteral("(x")
+        << 20;
+    QTest::newRow("Latin in an isolate left open after Hebrew")
+        << Hebrew(3) + QString::fromUtf8("\u2067") + QStringLiteral("sem píš ").repeated(300) +
+               QStringLiteral("x")
+        << 20;
     QTest::newRow("emoji with skin tones")
         << QStringLiteral("a") + QString::fromUtf8("👍🏽").repeated(400) << 20;
     QTest::newRow("Arabic words") << QStringLiteral("abc ") +
