@@ -14,6 +14,8 @@
 #include <algorithm>
 #include <climits>
 #include <cstdio>
+#include <memory>
+#include <utility>
 
 namespace {
 
@@ -163,6 +165,37 @@ int main(int argc, char *argv[])
         {"height -2147483648 vs 40", press(text, INT_MIN), press(text, 40), "target", 2},
     };
 
+    // A screen ratio that puts the copies between device pixels, against
+    // ratio 1 on a bitmap of as many device pixels with the text as large.
+    const auto atRatio = [&](double ratio) {
+        auto fractional = std::make_shared<TBitmap>(pictureWidth, pictureHeight, ratio);
+        const QSize pixels(qRound(pictureWidth * ratio), qRound(pictureHeight * ratio));
+        auto whole = std::make_shared<TBitmap>(pixels.width(), pixels.height());
+        const int height = 40;
+        return std::pair{
+            Side{[fractional] { fractional->Canvas().TextOut(0, 0, QStringLiteral("x")); },
+                 [fractional, &text] {
+                     DrawShadowText(fractional->Canvas(), text, height, clBlack);
+                 }},
+            Side{[whole] { whole->Canvas().TextOut(0, 0, QStringLiteral("x")); },
+                 [whole, &text, pixels, ratio] {
+                     DrawShadowText(whole->Canvas(), text, qRound(height * ratio), clBlack,
+                                    ShadowFrame{QPoint(), pixels, clWhite});
+                 }}};
+    };
+    const auto [at125, as125] = atRatio(1.25);
+    const auto [at150, as150] = atRatio(1.5);
+    const Case ratios[] = {
+        {"a press at ratio 1.25 vs at 1 with as many device pixels", at125, as125, "target", 1.5},
+        {"a press at ratio 1.5 vs at 1 with as many device pixels", at150, as150, "target", 1.5},
+    };
+
+    for (const Case &c : ratios) {
+        const Medians m = Compare(c.a, c.b);
+        std::printf("%s: %.2fx (%s <= %gx)  [medians %.1f us vs %.1f us]\n", c.name, m.a / m.b,
+                    c.goal, c.limit, m.a, m.b);
+        std::fflush(stdout);
+    }
     for (const Case &c : cases) {
         const Medians m = Compare(c.a, c.b);
         std::printf("%s: %.2fx (%s <= %gx)  [medians %.1f us vs %.1f us]\n", c.name, m.a / m.b,

@@ -6,6 +6,12 @@
 #include <algorithm>
 #include <limits>
 
+namespace {
+
+constexpr std::size_t mostInkMasks = 8;
+
+} // namespace
+
 TCanvas::TCanvas(QImage &image, double pixelRatio, std::function<void()> changed)
     : image_(image), pixelRatio_(pixelRatio), changed_(std::move(changed))
 {
@@ -18,7 +24,7 @@ const FontFace &TCanvas::Face()
     const bool italic = Font.Style().testFlag(fsItalic);
     if (!face_ || !face_->Matches(Font.Name(), weight, italic)) {
         shaped_.reset();
-        ink_.reset();
+        inks_.clear();
         face_.emplace(Font.Name(), weight, italic);
     }
     return *face_;
@@ -71,7 +77,7 @@ void TCanvas::TextOut(int X, int Y, const QString &S)
     const double reach = (bitmap.right() - baselineStart.x()) / scale + FontFace::ReferenceSize;
     if (!shaped_ || !shaped_->IsFor(S) || !shaped_->Reaches(reach)) {
         shaped_.emplace(S, face, reach);
-        ink_.reset();
+        inks_.clear();
     }
 
     QPainter painter(&image_);
@@ -86,13 +92,24 @@ void TCanvas::TextOut(int X, int Y, const QString &S)
                            .adjusted(-1, -1, 1, 1);
     const QRectF needed = ink & bitmap;
     if (!needed.isEmpty()) {
-        std::optional<QPoint> shift =
-            ink_ ? ink_->ShiftFor(scale, cellOrigin, needed) : std::nullopt;
-        if (!shift) {
-            ink_.emplace(*shaped_, scale, cellOrigin, baselineStart, ink, needed);
+        InkMask *mask = nullptr;
+        std::optional<QPoint> shift;
+        for (InkMask &kept : inks_) {
+            if ((shift = kept.ShiftFor(scale, cellOrigin, needed))) {
+                mask = &kept;
+                break;
+            }
+        }
+        if (!mask) {
+            // The sixteen copies take at most five places at the usual
+            // ratios (1.25, 1.5, 1.2 …); at rarer ones the oldest mask
+            // makes room.
+            if (inks_.size() == mostInkMasks)
+                inks_.erase(inks_.begin());
+            mask = &inks_.emplace_back(*shaped_, scale, cellOrigin, baselineStart, ink, needed);
             shift = QPoint();
         }
-        ink_->Draw(painter, *shift, ColorToQColor(Font.Color()));
+        mask->Draw(painter, *shift, ColorToQColor(Font.Color()));
     }
     painter.end();
     changed_();

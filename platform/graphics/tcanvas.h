@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 class TMetafile;
 
@@ -61,6 +62,9 @@ private:
     std::optional<FontFace> face_;
     // The last text drawn, kept for the copies of it that usually follow.
     std::optional<ShapedText> shaped_;
-    std::optional<InkMask> ink_;
+    // The masks of the last text, one for each place a copy can take within
+    // a device pixel: at a screen ratio such as 1.25 the copies, a logical
+    // pixel apart, fall on a few such places in turn.
+    std::vector<InkMask> inks_;
     TMetafile *metafile_ = nullptr;
 };

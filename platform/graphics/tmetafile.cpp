@@ -156,7 +156,7 @@ void TCanvas::RecordTextOut(int X, int Y, const QString &S)
     const double reach = (picture.right() - baselineStart.x()) / scale + FontFace::ReferenceSize;
     if (!shaped_ || !shaped_->IsFor(S) || !shaped_->Reaches(reach)) {
         shaped_.emplace(S, face, reach);
-        ink_.reset();
+        inks_.clear();
     }
     if (Brush.Style() == bsSolid) {
         const QSizeF cells(shaped_->Advance() * scale, (face.Ascent() + face.Descent()) * scale);

@@ -306,20 +306,30 @@ void TestTCanvas::textStaysOnOneLine()
 
 void TestTCanvas::copiesLookAlikeWherever_data()
 {
-    QTest::addColumn<QPoint>("second");
+    QTest::addColumn<QList<QPoint>>("others");
     QTest::addColumn<double>("pixelRatio");
 
-    QTest::newRow("next copy of the band") << QPoint(11, 8) << 1.0;
-    QTest::newRow("far away") << QPoint(300, 150) << 1.0;
-    QTest::newRow("off the left edge") << QPoint(-40, 20) << 1.0;
-    QTest::newRow("half a device pixel away") << QPoint(11, 10) << 1.5;
-    QTest::newRow("whole device pixels away") << QPoint(12, 8) << 1.5;
+    QTest::newRow("next copy of the band") << QList<QPoint>{{11, 8}} << 1.0;
+    QTest::newRow("far away") << QList<QPoint>{{300, 150}} << 1.0;
+    QTest::newRow("off the left edge") << QList<QPoint>{{-40, 20}} << 1.0;
+    QTest::newRow("half a device pixel away") << QList<QPoint>{{11, 10}} << 1.5;
+    QTest::newRow("whole device pixels away") << QList<QPoint>{{12, 8}} << 1.5;
+    // Copies that come back to where an earlier one lay within a device
+    // pixel, after others that did not.
+    QTest::newRow("back to a quarter of a pixel")
+        << QList<QPoint>{{11, 8}, {12, 6}, {13, 4}, {14, 2}, {15, 0}} << 1.25;
+    QTest::newRow("back to half a pixel") << QList<QPoint>{{11, 9}, {12, 8}, {13, 7}} << 1.5;
+    QTest::newRow("more places than are kept")
+        << QList<QPoint>{{11, 10}, {12, 10}, {13, 10}, {14, 10}, {15, 10}, {16, 10},
+                         {17, 10}, {18, 10}, {19, 10}, {20, 10}, {21, 10}}
+        << 1.1;
 }
 
-// A second copy of the same text on the same canvas looks as it would alone.
+// Further copies of the same text on the same canvas look as each would
+// alone.
 void TestTCanvas::copiesLookAlikeWherever()
 {
-    QFETCH(QPoint, second);
+    QFETCH(QList<QPoint>, others);
     QFETCH(double, pixelRatio);
     const QString text = QStringLiteral("sem píš");
     const auto drawn = [&](const QList<QPoint> &positions) {
@@ -329,17 +339,23 @@ void TestTCanvas::copiesLookAlikeWherever()
             bitmap.Canvas().TextOut(position.x(), position.y(), text);
         return bitmap.Image();
     };
-    const QImage both = drawn({QPoint(10, 10), second});
     const QImage first = drawn({QPoint(10, 10)});
-    const QImage alone = drawn({second});
-    QVERIFY(alone != first);
-    // Black ink over white darkens by the product of what each copy leaves.
-    for (int y = 0; y < both.height(); ++y) {
-        for (int x = 0; x < both.width(); ++x) {
-            const int expected = qGray(first.pixel(x, y)) * qGray(alone.pixel(x, y)) / 255;
-            if (qAbs(qGray(both.pixel(x, y)) - expected) > 2)
-                QFAIL(qPrintable(QStringLiteral("at %1, %2").arg(x).arg(y)));
+    QImage before = first;
+    for (qsizetype copy = 0; copy < others.size(); ++copy) {
+        const QImage together = drawn(QList<QPoint>{QPoint(10, 10)} + others.first(copy + 1));
+        const QImage alone = drawn({others[copy]});
+        QVERIFY(alone != first);
+        // Black ink over white darkens by the product of what each copy
+        // leaves.
+        for (int y = 0; y < together.height(); ++y) {
+            for (int x = 0; x < together.width(); ++x) {
+                const int expected = qGray(before.pixel(x, y)) * qGray(alone.pixel(x, y)) / 255;
+                if (qAbs(qGray(together.pixel(x, y)) - expected) > 2)
+                    QFAIL(qPrintable(
+                        QStringLiteral("copy %1, at %2, %3").arg(copy + 2).arg(x).arg(y)));
+            }
         }
+        before = together;
     }
 }
 
