@@ -81,6 +81,11 @@ RequestReading ReadBatchLine(QByteArrayView line, const RequestValues &defaults)
     };
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(line.toByteArray(), &error);
+    // Qt reads nothing but an object or an array, and says that anything
+    // else, a string or a number, is no JSON at all.
+    const QByteArrayView start = line.trimmed();
+    if (!start.startsWith('{') && !start.startsWith('['))
+        return refused(QStringLiteral("not a JSON object of options"));
     if (error.error != QJsonParseError::NoError)
         return refused(QStringLiteral("not JSON: %1 at byte %2")
                            .arg(error.errorString())

@@ -14,7 +14,7 @@ constexpr qint64 redrawMs = 100;
 
 } // namespace
 
-BatchProgress::BatchProgress() : shown_(isatty(STDERR_FILENO))
+BatchProgress::BatchProgress(bool typedInput) : shown_(isatty(STDERR_FILENO) && !typedInput)
 {
     started_.start();
 }
@@ -51,11 +51,12 @@ void BatchProgress::Draw()
     const qint64 total = totalDrawn_ = total_.load();
     const double seconds = started_.nsecsElapsed() / 1e9;
     const QString of = total >= 0 ? QStringLiteral(" of %1").arg(total) : QString();
-    const QString line =
-        QStringLiteral("\rbrulomka-render: %1%2 pictures written, %3 a second\x1b[K")
-            .arg(written_)
-            .arg(of)
-            .arg(seconds > 0 ? qRound(written_ / seconds) : 0);
+    const QString pictures =
+        written_ == 1 && total < 0 ? QStringLiteral("picture") : QStringLiteral("pictures");
+    const QString line = QStringLiteral("\rbrulomka-render: %1%2 %3 written, %4 a second\x1b[K")
+                             .arg(written_)
+                             .arg(of, pictures)
+                             .arg(seconds > 0 ? qRound(written_ / seconds) : 0);
     std::fputs(line.toLocal8Bit().constData(), stderr);
     std::fflush(stderr);
     onScreen_ = true;

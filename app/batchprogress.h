@@ -9,11 +9,13 @@
 // What a batch tells a person watching it on a terminal: one line kept up to
 // date, with the pictures written, of how many when that is known, and the
 // rate; and the failures, each on a line of its own above it. Where
-// standard error is no terminal, only the failures, as a script wants them.
+// standard error is no terminal, only the failures, as a script wants them,
+// and where the lines are typed on that terminal, only the failures too,
+// so that the line does not run through what is typed.
 class BatchProgress
 {
 public:
-    BatchProgress();
+    explicit BatchProgress(bool typedInput);
     ~BatchProgress();
 
     // Whether a person watches: standard error is a terminal.

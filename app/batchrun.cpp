@@ -30,6 +30,9 @@ constexpr int exitWritten = 0;
 constexpr int exitNotWritten = 1;
 constexpr int exitBadLine = 2;
 
+// As many links as the system follows in a path.
+constexpr int mostLinks = 40;
+
 // How long the reading waits for a slow input before it reports the
 // pictures finished meanwhile.
 constexpr int waitMs = 100;
@@ -67,8 +70,11 @@ QString OutputKey(const QString &output)
         return QStringLiteral("fd:%1").arg(STDOUT_FILENO);
     if (const auto descriptor = DescriptorNamed(path))
         return QStringLiteral("fd:%1").arg(*descriptor);
-    // Through links, of the file or of a folder on the way to it.
-    const QFileInfo file(path);
+    // Through links, of the file, even one to a file still to be written,
+    // or of a folder on the way to it.
+    QFileInfo file(path);
+    for (int hops = 0; file.isSymLink() && hops < mostLinks; ++hops)
+        file.setFile(file.symLinkTarget());
     if (file.exists())
         return file.canonicalFilePath();
     const QString folder = QFileInfo(file.absolutePath()).canonicalFilePath();
@@ -99,7 +105,8 @@ class Batch
 {
 public:
     Batch(const QString &source, const RequestValues &defaults)
-        : source_(source), defaults_(defaults), reader_(source)
+        : source_(source), defaults_(defaults), reader_(source),
+          progress_(source == u"-" && isatty(STDIN_FILENO))
     {
     }
 

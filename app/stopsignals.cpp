@@ -18,6 +18,10 @@ constexpr int signals[] = {SIGINT, SIGTERM};
 
 extern "C" void Request(int)
 {
+    // Asked again, the program ends at once. A file being replaced is
+    // written unnamed until it is complete, so none is left half written.
+    if (requested.load())
+        _exit(1);
     const int saved = errno;
     requested.store(true);
     const char byte = 0;

@@ -2,7 +2,8 @@
 #pragma once
 
 // Ctrl+C (SIGINT) and SIGTERM, taken as a request to stop rather than an end
-// at once, so that the pictures in hand are finished or dropped whole. The
+// at once, so that the pictures in hand are finished or dropped whole; a
+// second one ends the program at once. The
 // request is seen by polling Descriptor(), which becomes readable, or by
 // asking Requested(), from any thread. One at a time. Meanwhile a write to a
 // pipe without a reader fails rather than ending the program.

@@ -9,6 +9,7 @@
 #include <QJsonDocument>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <csignal>
 
@@ -98,9 +99,15 @@ void RunningBatch::Feed(const QByteArray &lines)
     process_.waitForBytesWritten(-1);
 }
 
-Result RunningBatch::Stop(int signal)
+Result RunningBatch::Stop(int signal, bool twice)
 {
     ::kill(pid_t(process_.processId()), signal);
+    if (twice) {
+        // Once the first has been taken, while the pictures in hand are
+        // still being made.
+        QThread::msleep(100);
+        ::kill(pid_t(process_.processId()), signal);
+    }
     return Ended();
 }
 

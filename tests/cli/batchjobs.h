@@ -44,8 +44,8 @@ public:
     ~RunningBatch();
 
     void Feed(const QByteArray &lines);
-    // Sends signal, and waits for the end.
-    Result Stop(int signal);
+    // Sends signal, once or twice, and waits for the end.
+    Result Stop(int signal, bool twice = false);
     // Ends its standard input, and waits for the end.
     Result Finish();
 

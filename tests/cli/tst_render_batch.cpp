@@ -141,11 +141,12 @@ void TestRenderBatch::badLine_data()
     // What the line on standard error must say for the user to find the mistake.
     QTest::addColumn<QString>("named");
 
-    QTest::newRow("not JSON") << QByteArray("text: sem píš") << "not JSON";
+    QTest::newRow("not JSON") << QByteArray("text: sem píš") << "not a JSON object";
     QTest::newRow("cut short") << QByteArray(R"({"output": "a.png")") << "not JSON";
     QTest::newRow("not UTF-8") << QByteArray("{\"output\": \"a\xff.png\"}") << "not JSON";
     QTest::newRow("an array") << QByteArray(R"(["a.png"])") << "not a JSON object";
-    QTest::newRow("a string") << QByteArray(R"("a.png")") << "not";
+    QTest::newRow("a string") << QByteArray(R"("a.png")") << "not a JSON object";
+    QTest::newRow("a number") << QByteArray("42") << "not a JSON object";
     QTest::newRow("no output") << QByteArray(R"({"text": "a"})") << "\"output\" is needed";
     QTest::newRow("unknown key") << QByteArray(R"({"output": "a.png", "colour": "clRed"})")
                                  << "unknown key \"colour\"";
@@ -272,11 +273,14 @@ void TestRenderBatch::laterLineWins()
     QList<Options> lines;
     // The same file by other names, and pictures that take long and short
     // to make, so that a later one would be done first.
-    const QStringList names{"same.png", "./same.png", "sub/../same.png",
-                            folder.filePath("same.png"), "link/same.png"};
+    const QStringList names{"same.png",        "./same.png",
+                            "sub/../same.png", folder.filePath("same.png"),
+                            "link/same.png",   "to-same.png"};
     QVERIFY(QDir(folder.path()).mkdir("sub"));
     QVERIFY(QFile::link(folder.path(), folder.filePath("link")));
-    for (int line = 0; line < 50; ++line)
+    // A link to the file before there is one.
+    QVERIFY(QFile::link("same.png", folder.filePath("to-same.png")));
+    for (int line = 0; line < 60; ++line)
         lines << Options{{"output", names[line % names.size()]},
                          {"text", QStringLiteral("line %1").arg(line)},
                          {"height", line % 3 == 0 ? 200 : 20},
@@ -284,7 +288,7 @@ void TestRenderBatch::laterLineWins()
     const Result result = RunBatchFile(folder.path(), JobLines(lines));
     QVERIFY2(result.Succeeded(), qPrintable(Describe(result)));
     QVERIFY(ReadFile(folder.filePath("same.png")) ==
-            SinglePicture({"--text", "line 49", "--height", "20"}));
+            SinglePicture({"--text", "line 59", "--height", "20"}));
 }
 
 void TestRenderBatch::lineForms_data()
@@ -373,14 +377,19 @@ void TestRenderBatch::badCommandLine()
 void TestRenderBatch::stopSignal_data()
 {
     QTest::addColumn<int>("signal");
+    // A second signal ends the batch at once.
+    QTest::addColumn<bool>("twice");
 
-    QTest::newRow("SIGINT") << SIGINT;
-    QTest::newRow("SIGTERM") << SIGTERM;
+    QTest::newRow("SIGINT") << SIGINT << false;
+    QTest::newRow("SIGTERM") << SIGTERM << false;
+    QTest::newRow("SIGINT twice") << SIGINT << true;
+    QTest::newRow("SIGTERM twice") << SIGTERM << true;
 }
 
 void TestRenderBatch::stopSignal()
 {
     QFETCH(int, signal);
+    QFETCH(bool, twice);
 
     const QTemporaryDir folder;
     RunningBatch batch(folder.path());
@@ -395,7 +404,7 @@ void TestRenderBatch::stopSignal()
     batch.Feed(JobLines(lines));
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(folder.filePath("1.png")), 60000);
     // Standard input stays open: the batch is waiting for more when it stops.
-    const Result result = batch.Stop(signal);
+    const Result result = batch.Stop(signal, twice);
     QVERIFY2(result.ExitedWith(1), qPrintable(Describe(result)));
     QVERIFY2(result.standardError.isEmpty(), qPrintable(Describe(result)));
     QVERIFY(HoldsOnlyWholePictures(folder.path(), names));
