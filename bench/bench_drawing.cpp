@@ -121,6 +121,11 @@ int main(int argc, char *argv[])
     while (arabic.size() < 200'000)
         arabic += QString::fromUtf8("مرحبا بالعالم ");
     arabic.truncate(200'000);
+    // A shaped script is cut only at a space.
+    QString devanagari;
+    while (devanagari.size() < 1'000'000)
+        devanagari += QString::fromUtf8("नमस्ते दुनिया ");
+    devanagari.truncate(1'000'000);
 
     TBitmap bitmap(pictureWidth, pictureHeight);
     TCanvas &canvas = bitmap.Canvas();
@@ -157,6 +162,8 @@ int main(int argc, char *argv[])
          press(isolated.left(100), 40), "target", 1.5},
         {"200,000 Arabic characters vs first 100, height 200", press(arabic, 200),
          press(arabic.left(100), 200), "target", 1.5},
+        {"1,000,000 Devanagari characters vs first 100, height 40", press(devanagari, 40),
+         press(devanagari.left(100), 40), "target", 1.5},
         {"height 10000 vs 40", press(text, 10000), press(text, 40), "target", 2},
         {"height 100000 vs 40", press(text, 100000), press(text, 40), "target", 2},
         {"height 2147483647 vs 40", press(text, INT_MAX), press(text, 40), "target", 2},

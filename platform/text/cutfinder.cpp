@@ -137,6 +137,7 @@ void CutFinder::ReadPlain(qsizetype from)
     bool hasRun = runStart_.has_value();
     bool runEndsStrong = runEndsStrong_;
     qsizetype lastStrongEnd = lastStrongEnd_;
+    bool afterSpace = afterSpace_;
     quint16 lastScriptEntry = 0;
     qsizetype at = read_;
     for (; at < text_.size(); ++at) {
@@ -177,6 +178,8 @@ void CutFinder::ReadPlain(qsizetype from)
             runEndsStrong = false;
             break;
         }
+        // The table holds no line separator among plain characters.
+        afterSpace = direction == QChar::DirWS;
         const auto script = QChar::Script(entry >> scriptShift);
         if (script != QChar::Script_Common && script != QChar::Script_Inherited)
             lastScriptEntry = entry;
@@ -191,6 +194,7 @@ done:
         runStart_.reset();
     runEndsStrong_ = runEndsStrong;
     lastStrongEnd_ = lastStrongEnd;
+    afterSpace_ = afterSpace;
     if (lastScriptEntry)
         runScript_ = QChar::Script(lastScriptEntry >> scriptShift);
 }
@@ -390,6 +394,8 @@ void CutFinder::Read(char32_t c)
     FollowTail(c, direction);
     if (runStart_)
         FollowRun(c, direction);
+    // A line separator is white space too, but one the layout breaks at.
+    afterSpace_ = direction == QChar::DirWS && c != QChar::LineSeparator;
     const QChar::Script script = QChar::script(c);
     if (script != QChar::Script_Common && script != QChar::Script_Inherited)
         runScript_ = script;

@@ -76,7 +76,9 @@ const std::array pieces = {u"a",
                            u"\u03BB",
                            u"\u6F22",
                            u"\u0915\u094D\u0937",
-                           u"\U0001D400"};
+                           u"\U0001D400",
+                           u"\u0928\u092E\u0938\u094D\u0924\u0947 ",
+                           u"\u0627\u0644\u0639\u0627\u0644\u0645 "};
 
 constexpr int pictureRows = 60;
 constexpr qsizetype maxLength = 600;

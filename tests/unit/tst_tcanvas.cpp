@@ -273,6 +273,15 @@ void TestTCanvas::onlyWhatCanBeSeenIsShaped_data()
         << 20;
     QTest::newRow("emoji with skin tones")
         << QStringLiteral("a") + QString::fromUtf8("👍🏽").repeated(400) << 20;
+    // Shaping joins nothing across a space: scripts that are shaped are cut
+    // at one, before a word.
+    QTest::newRow("Devanagari words") << QString::fromUtf8("नमस्ते दुनिया ").repeated(300) << 40;
+    QTest::newRow("Thai words") << QString::fromUtf8("สวัสดี ชาวโลก ").repeated(300) << 40;
+    QTest::newRow("Arabic and Latin words")
+        << QString::fromUtf8("مرحبا abc بالعالم xyz ").repeated(200) << 30;
+    QTest::newRow("Devanagari words before Latin")
+        << QString::fromUtf8("नमस्ते ").repeated(100) + QStringLiteral("Brulomka ").repeated(200)
+        << 40;
     QTest::newRow("Arabic words") << QStringLiteral("abc ") +
                                          QString::fromUtf8("مرحبا بالعالم ").repeated(100) +
                                          QStringLiteral("xyz ").repeated(100)
