@@ -117,6 +117,10 @@ int main(int argc, char *argv[])
     while (hebrew.size() < 1'000'004)
         hebrew += QChar(char16_t(0x05D0 + hebrew.size() % 27));
     const QString isolated = QChar(0x2067) + longText.left(999'999);
+    // The run ended by a letter, or by more spaces than are shaped to
+    // measure them, shows its end first all the same.
+    const QString hebrewEnded = hebrew + QStringLiteral("x");
+    const QString hebrewSpaced = hebrew + QStringLiteral(" ").repeated(5000);
     QString arabic;
     while (arabic.size() < 200'000)
         arabic += QString::fromUtf8("مرحبا بالعالم ");
@@ -158,6 +162,10 @@ int main(int argc, char *argv[])
          press(longStart, 200), "target", 1.5},
         {"abc + 1,000,000 Hebrew letters vs first 100, height 40", press(hebrew, 40),
          press(hebrew.left(100), 40), "target", 1.5},
+        {"abc + 1,000,000 Hebrew letters + x vs first 100 + x, height 40", press(hebrewEnded, 40),
+         press(hebrew.left(100) + QStringLiteral("x"), 40), "target", 1.5},
+        {"abc + 1,000,000 Hebrew letters + 5000 spaces vs first 100, height 40",
+         press(hebrewSpaced, 40), press(hebrew.left(100), 40), "target", 1.5},
         {"U+2067 + 999,999 characters vs first 100, height 40", press(isolated, 40),
          press(isolated.left(100), 40), "target", 1.5},
         {"200,000 Arabic characters vs first 100, height 200", press(arabic, 200),

@@ -99,14 +99,17 @@ char32_t CutFinder::At(qsizetype i, qsizetype *next) const
 
 qsizetype CutFinder::SafeCutFrom(qsizetype from)
 {
+    from_ = from;
     while (read_ < text_.size()) {
         ReadPlain(from);
         if (read_ == text_.size())
             break;
         qsizetype next;
         const char32_t c = At(read_, &next);
-        if (read_ >= from && IsSafeAt(read_, c))
+        if (read_ >= from && IsSafeAt(read_, c)) {
+            NoteTailEnd();
             return read_;
+        }
         Read(c);
         read_ = next;
     }
@@ -291,18 +294,36 @@ bool CutFinder::IsTailCut(qsizetype at, char32_t c) const
            IsGraphemeBoundary(at);
 }
 
-qsizetype CutFinder::TailCutFrom(qsizetype from) const
+std::optional<CutFinder::Tail> CutFinder::TailBefore(qsizetype from, qsizetype cut) const
+{
+    if (endedTail_ && endedTail_->end >= from)
+        return endedTail_;
+    if (cut < text_.size() || broken_ || !tailStart_)
+        return std::nullopt;
+    return Tail{*tailStart_, lastStrongEnd_, text_.size()};
+}
+
+qsizetype CutFinder::TailCutFrom(qsizetype from, qsizetype until) const
 {
     if (from > 0 && from < text_.size() && text_[from].isLowSurrogate())
         ++from;
-    for (qsizetype at = from; at < text_.size();) {
+    for (qsizetype at = from; at < until;) {
         qsizetype next;
         const char32_t c = At(at, &next);
         if (IsTailCut(at, c))
             return at;
         at = next;
     }
-    return text_.size();
+    return until;
+}
+
+// Called at a left-to-right letter outside any embedding: it ends the run.
+// Only the first run to end after the cut asked for can be in view.
+void CutFinder::NoteTailEnd()
+{
+    if (tailStart_ && embeddings_.empty() && read_ >= from_ &&
+        (!endedTail_ || endedTail_->end < from_))
+        endedTail_ = Tail{*tailStart_, lastStrongEnd_, read_};
 }
 
 void CutFinder::FollowTail(char32_t c, QChar::Direction direction)
@@ -342,6 +363,8 @@ void CutFinder::FollowTail(char32_t c, QChar::Direction direction)
         kept = false;
         break;
     }
+    if (direction == QChar::DirL)
+        NoteTailEnd();
     if (!kept || overridden)
         tailStart_.reset();
     // The run must start where what comes before it stays at the paragraph's

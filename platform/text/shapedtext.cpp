@@ -77,8 +77,10 @@ ShapedText::ShapedText(const QString &text, const FontFace &face, double reach) 
     qsizetype graphemesToShape = firstTry;
     qsizetype cut = 0;
     for (;;) {
-        const qsizetype end = cuts.SafeCutFrom(GraphemeBoundary(text, cut, graphemesToShape));
-        if (end == text.size() && ShapeTail(text, face, cuts, graphemesToShape, reach))
+        const qsizetype from = GraphemeBoundary(text, cut, graphemesToShape);
+        const qsizetype end = cuts.SafeCutFrom(from);
+        const std::optional<CutFinder::Tail> tail = cuts.TailBefore(from, end);
+        if (tail && ShapeTail(text, face, cuts, *tail, end, graphemesToShape, reach))
             return;
         Shape(QStringView(text).first(end), face);
         complete_ = end == text.size();
@@ -89,28 +91,39 @@ ShapedText::ShapedText(const QString &text, const FontFace &face, double reach) 
     }
 }
 
-// The text with the middle of the right-to-left run at its end left out, as
-// long as the kept end of the run reaches far enough; false where the whole
-// text must be shaped.
+// The text up to the cut at `end` with the middle of a right-to-left run
+// left out, as long as the kept end of the run reaches far enough; false
+// where all of it must be shaped.
 bool ShapedText::ShapeTail(const QString &text, const FontFace &face, const CutFinder &cuts,
-                           qsizetype units, double reach)
+                           const CutFinder::Tail &tail, qsizetype end, qsizetype units,
+                           double reach)
 {
-    // The kept end of the run must reach past the edge by itself, without
-    // the neutrals that may follow it at the paragraph's level.
-    constexpr qsizetype longestTrailing = 4096;
-    const std::optional<qsizetype> start = cuts.TailStart();
-    const qsizetype trailing = cuts.TrailingNeutrals();
-    if (!start || text.size() - trailing > longestTrailing)
+    // What follows the run lies to its right: the kept end of the run must
+    // reach past the edge by itself. Of a long row of neutrals after the run
+    // only those up to its first space are kept, for the glyphs before them.
+    constexpr qsizetype longestFollowing = 4096;
+    qsizetype neutralsKept = tail.end;
+    if (tail.end - tail.trailing > longestFollowing) {
+        const auto neutrals = QStringView(text).sliced(tail.trailing, longestFollowing);
+        const auto space = std::find_if(neutrals.begin(), neutrals.end(),
+                                        [](QChar c) { return c.direction() == QChar::DirWS; });
+        if (space == neutrals.end())
+            return false;
+        neutralsKept = tail.trailing + (space - neutrals.begin()) + 1;
+    }
+    if (end - tail.end > longestFollowing)
         return false;
-    Shape(QStringView(text).sliced(trailing), face);
+    const QString following = text.sliced(tail.trailing, neutralsKept - tail.trailing) +
+                              text.sliced(tail.end, end - tail.end);
+    Shape(following, face);
     reach += advance_;
     for (;; units *= 3) {
-        if (text.size() - *start <= 2 * units)
+        if (tail.trailing - tail.start <= 2 * units)
             return false;
-        const qsizetype kept = cuts.TailCutFrom(text.size() - units);
-        if (kept == text.size())
+        const qsizetype kept = cuts.TailCutFrom(tail.trailing - units, tail.trailing);
+        if (kept == tail.trailing)
             continue;
-        Shape(text.first(*start) + text.sliced(kept), face);
+        Shape(text.first(tail.start) + text.sliced(kept, tail.trailing - kept) + following, face);
         complete_ = false;
         if (advance_ >= reach)
             return true;

@@ -1,13 +1,14 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "cutfinder.h"
+
 #include <QPainterPath>
 #include <QRectF>
 #include <QString>
 
 #include <vector>
 
-class CutFinder;
 class FontFace;
 
 // A line of text shaped in a face at its reference size: every glyph's
@@ -40,7 +41,7 @@ public:
 
 private:
     bool ShapeTail(const QString &text, const FontFace &face, const CutFinder &cuts,
-                   qsizetype units, double reach);
+                   const CutFinder::Tail &tail, qsizetype end, qsizetype units, double reach);
     void Shape(QStringView text, const FontFace &face);
 
     QString text_;

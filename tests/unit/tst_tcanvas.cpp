@@ -249,6 +249,32 @@ void TestTCanvas::onlyWhatCanBeSeenIsShaped_data()
         << QString::fromUtf8("\u2067") +
                (Hebrew(7) + QString::fromUtf8("\u05B8 ") + QStringLiteral("12, ")).repeated(150)
         << 20;
+    // Right-to-left runs ended by a left-to-right letter show their end
+    // first just the same, and what follows them lies to their right.
+    QTest::newRow("right-to-left run ended by a letter")
+        << QStringLiteral("abc ") + Hebrew(900) + QStringLiteral("x") << 20;
+    QTest::newRow("right-to-left run and numbers ended by a word")
+        << QStringLiteral("abc ") + Hebrew(900) + QStringLiteral(" 12.5% Brulomka").repeated(100)
+        << 20;
+    QTest::newRow("two right-to-left runs")
+        << QStringLiteral("abc ") + Hebrew(900) + QStringLiteral(" x ") + Hebrew(900) +
+               QStringLiteral(" y")
+        << 20;
+    // Paired, the brackets are left to right for the letter inside; the
+    // first one alone would be right to left, between Hebrew letters: a
+    // bracket open before the run keeps all of it.
+    QTest::newRow("brackets paired around a right-to-left run")
+        << Hebrew(3) + QStringLiteral(" (\t") + Hebrew(900) + QStringLiteral(" y) z") << 20;
+    // Neutrals after the run, more than are shaped to find how far they
+    // reach, lie to its right and are left out.
+    QTest::newRow("right-to-left run and many spaces")
+        << QStringLiteral("abc ") + Hebrew(600) + QString::fromUtf8("\u05B8") +
+               QStringLiteral(" ").repeated(5000)
+        << 20;
+    QTest::newRow("right-to-left run and many spaces before a letter")
+        << QStringLiteral("abc ") + Hebrew(600) + QStringLiteral(" ").repeated(5000) +
+               QStringLiteral("x")
+        << 20;
     // Left-to-right text in an embedding or isolate left open: one run read
     // in order, unless anything else follows it up to the end.
     QTest::newRow("Latin in a right-to-left isolate left open")
