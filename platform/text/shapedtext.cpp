@@ -11,9 +11,14 @@
 #include <QTextLayout>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace {
+
+// How far apart Qt's tab stops are set, in reference pixels: a whole
+// number, which its fixed-point positions hold exactly.
+constexpr qreal tabStops = 64;
 
 // Graphemes in the first try; each try after it adds three times as many.
 constexpr qsizetype firstTry = 64;
@@ -145,6 +150,9 @@ void ShapedText::Shape(QStringView text, const FontFace &face)
     option.setWrapMode(QTextOption::NoWrap);
     option.setTextDirection(Qt::LeftToRight);
     option.setUseDesignMetrics(true);
+    // Set, for the width of each tab to be known: each then takes the
+    // face's advance for it instead.
+    option.setTabStopDistance(tabStops);
     layout.setTextOption(option);
     layout.setFormats(ShapedRanges(text, face.ShapingFont()));
     layout.beginLayout();
@@ -164,19 +172,42 @@ void ShapedText::Shape(QStringView text, const FontFace &face)
     for (int l = 0; l < layout.lineCount(); ++l) {
         const QTextLine line = layout.lineAt(l);
         const QPointF lineStart(line.x() - advance_, line.y() + line.ascent());
-        for (const QGlyphRun &run : line.glyphRuns()) {
-            const QRawFont font = run.rawFont();
-            const QList<quint32> indexes = run.glyphIndexes();
-            const QList<QPointF> positions = run.positions();
-            for (qsizetype i = 0; i < indexes.size(); ++i) {
-                QPainterPath outline = face.Outline(font, indexes[i]);
-                if (outline.isEmpty())
-                    continue;
-                outline.translate(positions[i] - lineStart);
-                glyphs_.push_back({outline, outline.controlPointRect()});
-                inkBounds_ |= glyphs_.back().bounds;
+        // A tab takes the face's own advance, not the way to Qt's next tab
+        // stop. It lies at the paragraph's level, so what follows it in the
+        // text follows it on screen, and moves with it.
+        double tabsMoved = 0;
+        const int lineEnd = line.textStart() + line.textLength();
+        int from = line.textStart();
+        for (int at = from; at <= lineEnd; ++at) {
+            if (at < lineEnd && text[at] != u'\t')
+                continue;
+            if (at > from)
+                AddGlyphs(line.glyphRuns(from, at - from), face, lineStart - QPointF(tabsMoved, 0));
+            if (at < lineEnd) {
+                // Qt's tab ends at the next of its stops.
+                int tab = at;
+                const qreal tabWidth = tabStops - std::fmod(line.cursorToX(&tab), tabStops);
+                tabsMoved += face.TabAdvance() - tabWidth;
             }
+            from = at + 1;
         }
-        advance_ += line.horizontalAdvance();
+        advance_ += line.horizontalAdvance() + tabsMoved;
+    }
+}
+
+void ShapedText::AddGlyphs(const QList<QGlyphRun> &runs, const FontFace &face, QPointF origin)
+{
+    for (const QGlyphRun &run : runs) {
+        const QRawFont font = run.rawFont();
+        const QList<quint32> indexes = run.glyphIndexes();
+        const QList<QPointF> positions = run.positions();
+        for (qsizetype i = 0; i < indexes.size(); ++i) {
+            QPainterPath outline = face.Outline(font, indexes[i]);
+            if (outline.isEmpty())
+                continue;
+            outline.translate(positions[i] - origin);
+            glyphs_.push_back({outline, outline.controlPointRect()});
+            inkBounds_ |= glyphs_.back().bounds;
+        }
     }
 }

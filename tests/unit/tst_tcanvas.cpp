@@ -74,6 +74,8 @@ private slots:
     void onlyWhatCanBeSeenIsShaped_data();
     void onlyWhatCanBeSeenIsShaped();
     void textStaysOnOneLine();
+    void tabTakesTheFaceAdvance_data();
+    void tabTakesTheFaceAdvance();
     void copiesLookAlikeWherever_data();
     void copiesLookAlikeWherever();
     void fontChangeTakesAnotherFace_data();
@@ -337,6 +339,28 @@ void TestTCanvas::textStaysOnOneLine()
     const QRect ink = InkBounds(picture);
     QVERIFY(ink.bottom() < 10 + 30);
     QVERIFY(ink.right() > InkBounds(TextPicture(497, 200, 30, QStringLiteral("abcdefgh"))).right());
+}
+
+void TestTCanvas::tabTakesTheFaceAdvance_data()
+{
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("between words") << QStringLiteral("ab\tcd");
+    QTest::newRow("at the start") << QStringLiteral("\tab");
+    QTest::newRow("several") << QStringLiteral("a\t\tb\tcd\te");
+    QTest::newRow("around right-to-left letters")
+        << QStringLiteral("ab\t") + Hebrew(3) + QStringLiteral("\tcd");
+}
+
+// Classic text output expands no tab: the pen moves by the face's own
+// advance for it, which this face gives its space.
+void TestTCanvas::tabTakesTheFaceAdvance()
+{
+    QFETCH(QString, text);
+
+    const QImage withTabs = TextPicture(497, 100, 30, text);
+    QCOMPARE(withTabs, TextPicture(497, 100, 30, QString(text).replace(u'\t', u' ')));
+    QVERIFY(!InkBounds(withTabs).isNull());
 }
 
 void TestTCanvas::copiesLookAlikeWherever_data()
