@@ -3,9 +3,9 @@
 // against the same text drawn on a bitmap wide enough for all of it: the
 // picture area must show exactly the same pixels. The first byte is the
 // height; each pair of bytes after it adds one piece of text from a mix of
-// Latin, Hebrew, Arabic, digits, brackets, direction controls, marks and
-// emoji, repeated one to eight times, or many times when the high bit of the
-// second byte is set.
+// Latin, Hebrew, Arabic, Devanagari, Thai, digits, brackets, direction
+// controls, marks, spaces and emoji, repeated one to eight times, or many
+// times when the high bit of the second byte is set.
 
 #include "drawshadowtext.h"
 #include "tbitmap.h"
