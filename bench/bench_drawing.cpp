@@ -119,10 +119,19 @@ int main(int argc, char *argv[])
     while (hebrew.size() < 1'000'004)
         hebrew += QChar(char16_t(0x05D0 + hebrew.size() % 27));
     const QString isolated = QChar(0x2067) + longText.left(999'999);
+    // The run ended by a letter, or by more spaces than are shaped to
+    // measure them, shows its end first all the same.
+    const QString hebrewEnded = hebrew + QStringLiteral("x");
+    const QString hebrewSpaced = hebrew + QStringLiteral(" ").repeated(5000);
     QString arabic;
     while (arabic.size() < 200'000)
         arabic += QString::fromUtf8("مرحبا بالعالم ");
     arabic.truncate(200'000);
+    // A shaped script is cut only at a space.
+    QString devanagari;
+    while (devanagari.size() < 1'000'000)
+        devanagari += QString::fromUtf8("नमस्ते दुनिया ");
+    devanagari.truncate(1'000'000);
 
     TBitmap bitmap(pictureWidth, pictureHeight);
     TCanvas &canvas = bitmap.Canvas();
@@ -155,10 +164,16 @@ int main(int argc, char *argv[])
          press(longStart, 200), "target", 1.5},
         {"abc + 1,000,000 Hebrew letters vs first 100, height 40", press(hebrew, 40),
          press(hebrew.left(100), 40), "target", 1.5},
+        {"abc + 1,000,000 Hebrew letters + x vs first 100 + x, height 40", press(hebrewEnded, 40),
+         press(hebrew.left(100) + QStringLiteral("x"), 40), "target", 1.5},
+        {"abc + 1,000,000 Hebrew letters + 5000 spaces vs first 100, height 40",
+         press(hebrewSpaced, 40), press(hebrew.left(100), 40), "target", 1.5},
         {"U+2067 + 999,999 characters vs first 100, height 40", press(isolated, 40),
          press(isolated.left(100), 40), "target", 1.5},
         {"200,000 Arabic characters vs first 100, height 200", press(arabic, 200),
          press(arabic.left(100), 200), "target", 1.5},
+        {"1,000,000 Devanagari characters vs first 100, height 40", press(devanagari, 40),
+         press(devanagari.left(100), 40), "target", 1.5},
         {"height 10000 vs 40", press(text, 10000), press(text, 40), "target", 2},
         {"height 100000 vs 40", press(text, 100000), press(text, 40), "target", 2},
         {"height 2147483647 vs 40", press(text, INT_MAX), press(text, 40), "target", 2},

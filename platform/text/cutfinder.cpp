@@ -99,14 +99,17 @@ char32_t CutFinder::At(qsizetype i, qsizetype *next) const
 
 qsizetype CutFinder::SafeCutFrom(qsizetype from)
 {
+    from_ = from;
     while (read_ < text_.size()) {
         ReadPlain(from);
         if (read_ == text_.size())
             break;
         qsizetype next;
         const char32_t c = At(read_, &next);
-        if (read_ >= from && IsSafeAt(read_, c))
+        if (read_ >= from && IsSafeAt(read_, c)) {
+            NoteTailEnd();
             return read_;
+        }
         Read(c);
         read_ = next;
     }
@@ -137,6 +140,7 @@ void CutFinder::ReadPlain(qsizetype from)
     bool hasRun = runStart_.has_value();
     bool runEndsStrong = runEndsStrong_;
     qsizetype lastStrongEnd = lastStrongEnd_;
+    bool afterSpace = afterSpace_;
     quint16 lastScriptEntry = 0;
     qsizetype at = read_;
     for (; at < text_.size(); ++at) {
@@ -177,6 +181,8 @@ void CutFinder::ReadPlain(qsizetype from)
             runEndsStrong = false;
             break;
         }
+        // The table holds no line separator among plain characters.
+        afterSpace = direction == QChar::DirWS;
         const auto script = QChar::Script(entry >> scriptShift);
         if (script != QChar::Script_Common && script != QChar::Script_Inherited)
             lastScriptEntry = entry;
@@ -191,6 +197,7 @@ done:
         runStart_.reset();
     runEndsStrong_ = runEndsStrong;
     lastStrongEnd_ = lastStrongEnd;
+    afterSpace_ = afterSpace;
     if (lastScriptEntry)
         runScript_ = QChar::Script(lastScriptEntry >> scriptShift);
 }
@@ -287,18 +294,36 @@ bool CutFinder::IsTailCut(qsizetype at, char32_t c) const
            IsGraphemeBoundary(at);
 }
 
-qsizetype CutFinder::TailCutFrom(qsizetype from) const
+std::optional<CutFinder::Tail> CutFinder::TailBefore(qsizetype from, qsizetype cut) const
+{
+    if (endedTail_ && endedTail_->end >= from)
+        return endedTail_;
+    if (cut < text_.size() || broken_ || !tailStart_)
+        return std::nullopt;
+    return Tail{*tailStart_, lastStrongEnd_, text_.size()};
+}
+
+qsizetype CutFinder::TailCutFrom(qsizetype from, qsizetype until) const
 {
     if (from > 0 && from < text_.size() && text_[from].isLowSurrogate())
         ++from;
-    for (qsizetype at = from; at < text_.size();) {
+    for (qsizetype at = from; at < until;) {
         qsizetype next;
         const char32_t c = At(at, &next);
         if (IsTailCut(at, c))
             return at;
         at = next;
     }
-    return text_.size();
+    return until;
+}
+
+// Called at a left-to-right letter outside any embedding: it ends the run.
+// Only the first run to end after the cut asked for can be in view.
+void CutFinder::NoteTailEnd()
+{
+    if (tailStart_ && embeddings_.empty() && read_ >= from_ &&
+        (!endedTail_ || endedTail_->end < from_))
+        endedTail_ = Tail{*tailStart_, lastStrongEnd_, read_};
 }
 
 void CutFinder::FollowTail(char32_t c, QChar::Direction direction)
@@ -338,6 +363,8 @@ void CutFinder::FollowTail(char32_t c, QChar::Direction direction)
         kept = false;
         break;
     }
+    if (direction == QChar::DirL)
+        NoteTailEnd();
     if (!kept || overridden)
         tailStart_.reset();
     // The run must start where what comes before it stays at the paragraph's
@@ -390,6 +417,8 @@ void CutFinder::Read(char32_t c)
     FollowTail(c, direction);
     if (runStart_)
         FollowRun(c, direction);
+    // A line separator is white space too, but one the layout breaks at.
+    afterSpace_ = direction == QChar::DirWS && c != QChar::LineSeparator;
     const QChar::Script script = QChar::script(c);
     if (script != QChar::Script_Common && script != QChar::Script_Inherited)
         runScript_ = script;

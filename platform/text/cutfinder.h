@@ -40,9 +40,10 @@
 // whole text and the rest follows it on the right. Only the end of the text
 // can tell, so the text is read to its end.
 //
-// Where no cut is safe because a right-to-left run reaches the end of the
-// text, its end is what shows first, at the run's start: the run reads from
-// right to left. Its middle may then be left out instead, from its first
+// Where a right-to-left run reaches the end of the text, or is ended by a
+// left-to-right letter outside any embedding, no cut inside it is safe, but
+// its end is what shows first, at the run's start: the run reads from right
+// to left. Its middle may then be left out instead, from its first
 // letter S to a later letter T, when nothing before S lies in the run (S
 // follows a left-to-right letter or a separator, and neutrals, at the
 // paragraph's level, or starts a right-to-left embedding or isolate in the
@@ -54,6 +55,19 @@
 // strong letter on either side of the gap, so the levels of what is kept
 // stay those of the whole text, and what is left out lay to the right of the
 // kept end of the run, out of view once that end reaches past the edge.
+// What follows the run is kept up to the next safe cut, where the shortened
+// text may be cut as the whole one is: the gap held nothing the rule reads.
+//
+// The neutrals after the run's last letter or number (spaces, separators,
+// terminators, marks and other neutrals but brackets) lie to its right on
+// screen too, and may be left out from any space among them on. Between a
+// right-to-left type and the left-to-right letter or the end of the
+// paragraph after them they take the paragraph's level (N2) with or
+// without those left out. Nothing else reads them: no number follows among
+// them, so no separator or terminator turns into one (W4, W5), there is no
+// bracket among them to pair (N0), and a space left at the end of the line
+// takes the paragraph's level (L1) as it did. The space keeps the glyphs
+// before it as they were.
 class CutFinder
 {
 public:
@@ -63,15 +77,24 @@ public:
     // ask for ever later cuts, and the text is read once, up to the last one.
     qsizetype SafeCutFrom(qsizetype from);
 
-    // Once SafeCutFrom has found no safe cut: where the right-to-left run
-    // reaching the end of the text starts, if its middle may be left out.
-    std::optional<qsizetype> TailStart() const { return broken_ ? std::nullopt : tailStart_; }
-    // Where the neutrals after the run's last letter or number start: at the
-    // paragraph's level they follow the run on screen.
-    qsizetype TrailingNeutrals() const { return lastStrongEnd_; }
-    // The first letter at or after `from` where the kept end of that run may
-    // start, or the end of the text.
-    qsizetype TailCutFrom(qsizetype from) const;
+    // A right-to-left run whose middle may be left out.
+    struct Tail
+    {
+        qsizetype start;
+        // Where the neutrals after its last letter or number start: at the
+        // paragraph's level they follow the run on screen.
+        qsizetype trailing;
+        // Where those neutrals end: at the left-to-right letter that ends
+        // the run, or at the end of the text.
+        qsizetype end;
+    };
+    // Once SafeCutFrom(from) has returned `cut`: the first run ended by a
+    // left-to-right letter at or after `from`, or else, where `cut` is the
+    // end of the text, the run reaching it.
+    std::optional<Tail> TailBefore(qsizetype from, qsizetype cut) const;
+    // The first letter in [from, until) where the kept end of a run may
+    // start, or `until`.
+    qsizetype TailCutFrom(qsizetype from, qsizetype until) const;
 
 private:
     struct Opener
@@ -97,6 +120,7 @@ private:
     bool JoinedFromBefore(qsizetype at) const;
     void Read(char32_t c);
     void FollowTail(char32_t c, QChar::Direction direction);
+    void NoteTailEnd();
     void FollowRun(char32_t c, QChar::Direction direction);
     void Bracket(char32_t c);
     void DecideOpeners(bool leftToRight);
@@ -108,7 +132,9 @@ private:
     bool rightToLeftSeen_ = false;
     QChar::Script runScript_ = QChar::Script_Common;
     bool afterSpace_ = false;
+    qsizetype from_ = 0;
     std::optional<qsizetype> tailStart_;
+    std::optional<Tail> endedTail_;
     bool tailMayStart_ = true;
     qsizetype lastStrongEnd_ = 0;
     // Where the left-to-right run left open to the end starts, while the

@@ -30,6 +30,9 @@ FontFace::FontFace(const QString &name, QFont::Weight weight, bool italic)
     // Thai, which the shaping font is for.
     font_.setStyleStrategy(QFont::PreferNoShaping);
     primary_ = QRawFont::fromFont(font_);
+    const QList<QPointF> tab =
+        primary_.advancesForGlyphIndexes(primary_.glyphIndexesForString(QStringLiteral("\t")));
+    tabAdvance_ = tab.isEmpty() ? 0 : tab.first().x();
 }
 
 bool FontFace::AnyInstalled()

@@ -40,6 +40,10 @@ public:
     double Ascent() const { return primary_.ascent(); }
     double Descent() const { return primary_.descent(); }
 
+    // The face's own advance for a tab, in reference pixels: classic text
+    // output moves the pen by it rather than to a tab stop.
+    double TabAdvance() const { return tabAdvance_; }
+
     // Pixels per em for a height by the font-height rule.
     double EmPixels(int height) const;
 
@@ -55,6 +59,7 @@ private:
     QFont font_;
     QFont shapingFont_;
     QRawFont primary_;
+    double tabAdvance_ = 0;
     // Fetching an outline costs far more than drawing it, and texts repeat
     // their letters.
     mutable QHash<quint32, QPainterPath> outlines_;

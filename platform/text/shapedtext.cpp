@@ -11,9 +11,14 @@
 #include <QTextLayout>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace {
+
+// How far apart Qt's tab stops are set, in reference pixels: a whole
+// number, which its fixed-point positions hold exactly.
+constexpr qreal tabStops = 64;
 
 // Graphemes in the first try; each try after it adds three times as many.
 constexpr qsizetype firstTry = 64;
@@ -77,8 +82,10 @@ ShapedText::ShapedText(const QString &text, const FontFace &face, double reach) 
     qsizetype graphemesToShape = firstTry;
     qsizetype cut = 0;
     for (;;) {
-        const qsizetype end = cuts.SafeCutFrom(GraphemeBoundary(text, cut, graphemesToShape));
-        if (end == text.size() && ShapeTail(text, face, cuts, graphemesToShape, reach))
+        const qsizetype from = GraphemeBoundary(text, cut, graphemesToShape);
+        const qsizetype end = cuts.SafeCutFrom(from);
+        const std::optional<CutFinder::Tail> tail = cuts.TailBefore(from, end);
+        if (tail && ShapeTail(text, face, cuts, *tail, end, graphemesToShape, reach))
             return;
         Shape(QStringView(text).first(end), face);
         complete_ = end == text.size();
@@ -89,28 +96,39 @@ ShapedText::ShapedText(const QString &text, const FontFace &face, double reach) 
     }
 }
 
-// The text with the middle of the right-to-left run at its end left out, as
-// long as the kept end of the run reaches far enough; false where the whole
-// text must be shaped.
+// The text up to the cut at `end` with the middle of a right-to-left run
+// left out, as long as the kept end of the run reaches far enough; false
+// where all of it must be shaped.
 bool ShapedText::ShapeTail(const QString &text, const FontFace &face, const CutFinder &cuts,
-                           qsizetype units, double reach)
+                           const CutFinder::Tail &tail, qsizetype end, qsizetype units,
+                           double reach)
 {
-    // The kept end of the run must reach past the edge by itself, without
-    // the neutrals that may follow it at the paragraph's level.
-    constexpr qsizetype longestTrailing = 4096;
-    const std::optional<qsizetype> start = cuts.TailStart();
-    const qsizetype trailing = cuts.TrailingNeutrals();
-    if (!start || text.size() - trailing > longestTrailing)
+    // What follows the run lies to its right: the kept end of the run must
+    // reach past the edge by itself. Of a long row of neutrals after the run
+    // only those up to its first space are kept, for the glyphs before them.
+    constexpr qsizetype longestFollowing = 4096;
+    qsizetype neutralsKept = tail.end;
+    if (tail.end - tail.trailing > longestFollowing) {
+        const auto neutrals = QStringView(text).sliced(tail.trailing, longestFollowing);
+        const auto space = std::find_if(neutrals.begin(), neutrals.end(),
+                                        [](QChar c) { return c.direction() == QChar::DirWS; });
+        if (space == neutrals.end())
+            return false;
+        neutralsKept = tail.trailing + (space - neutrals.begin()) + 1;
+    }
+    if (end - tail.end > longestFollowing)
         return false;
-    Shape(QStringView(text).sliced(trailing), face);
+    const QString following = text.sliced(tail.trailing, neutralsKept - tail.trailing) +
+                              text.sliced(tail.end, end - tail.end);
+    Shape(following, face);
     reach += advance_;
     for (;; units *= 3) {
-        if (text.size() - *start <= 2 * units)
+        if (tail.trailing - tail.start <= 2 * units)
             return false;
-        const qsizetype kept = cuts.TailCutFrom(text.size() - units);
-        if (kept == text.size())
+        const qsizetype kept = cuts.TailCutFrom(tail.trailing - units, tail.trailing);
+        if (kept == tail.trailing)
             continue;
-        Shape(text.first(*start) + text.sliced(kept), face);
+        Shape(text.first(tail.start) + text.sliced(kept, tail.trailing - kept) + following, face);
         complete_ = false;
         if (advance_ >= reach)
             return true;
@@ -132,6 +150,9 @@ void ShapedText::Shape(QStringView text, const FontFace &face)
     option.setWrapMode(QTextOption::NoWrap);
     option.setTextDirection(Qt::LeftToRight);
     option.setUseDesignMetrics(true);
+    // Set, for the width of each tab to be known: each then takes the
+    // face's advance for it instead.
+    option.setTabStopDistance(tabStops);
     layout.setTextOption(option);
     layout.setFormats(ShapedRanges(text, face.ShapingFont()));
     layout.beginLayout();
@@ -151,19 +172,42 @@ void ShapedText::Shape(QStringView text, const FontFace &face)
     for (int l = 0; l < layout.lineCount(); ++l) {
         const QTextLine line = layout.lineAt(l);
         const QPointF lineStart(line.x() - advance_, line.y() + line.ascent());
-        for (const QGlyphRun &run : line.glyphRuns()) {
-            const QRawFont font = run.rawFont();
-            const QList<quint32> indexes = run.glyphIndexes();
-            const QList<QPointF> positions = run.positions();
-            for (qsizetype i = 0; i < indexes.size(); ++i) {
-                QPainterPath outline = face.Outline(font, indexes[i]);
-                if (outline.isEmpty())
-                    continue;
-                outline.translate(positions[i] - lineStart);
-                glyphs_.push_back({outline, outline.controlPointRect()});
-                inkBounds_ |= glyphs_.back().bounds;
+        // A tab takes the face's own advance, not the way to Qt's next tab
+        // stop. It lies at the paragraph's level, so what follows it in the
+        // text follows it on screen, and moves with it.
+        double tabsMoved = 0;
+        const int lineEnd = line.textStart() + line.textLength();
+        int from = line.textStart();
+        for (int at = from; at <= lineEnd; ++at) {
+            if (at < lineEnd && text[at] != u'\t')
+                continue;
+            if (at > from)
+                AddGlyphs(line.glyphRuns(from, at - from), face, lineStart - QPointF(tabsMoved, 0));
+            if (at < lineEnd) {
+                // Qt's tab ends at the next of its stops.
+                int tab = at;
+                const qreal tabWidth = tabStops - std::fmod(line.cursorToX(&tab), tabStops);
+                tabsMoved += face.TabAdvance() - tabWidth;
             }
+            from = at + 1;
         }
-        advance_ += line.horizontalAdvance();
+        advance_ += line.horizontalAdvance() + tabsMoved;
+    }
+}
+
+void ShapedText::AddGlyphs(const QList<QGlyphRun> &runs, const FontFace &face, QPointF origin)
+{
+    for (const QGlyphRun &run : runs) {
+        const QRawFont font = run.rawFont();
+        const QList<quint32> indexes = run.glyphIndexes();
+        const QList<QPointF> positions = run.positions();
+        for (qsizetype i = 0; i < indexes.size(); ++i) {
+            QPainterPath outline = face.Outline(font, indexes[i]);
+            if (outline.isEmpty())
+                continue;
+            outline.translate(positions[i] - origin);
+            glyphs_.push_back({outline, outline.controlPointRect()});
+            inkBounds_ |= glyphs_.back().bounds;
+        }
     }
 }

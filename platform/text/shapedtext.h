@@ -1,13 +1,15 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "cutfinder.h"
+
+#include <QGlyphRun>
 #include <QPainterPath>
 #include <QRectF>
 #include <QString>
 
 #include <vector>
 
-class CutFinder;
 class FontFace;
 
 // A line of text shaped in a face at its reference size: every glyph's
@@ -40,8 +42,9 @@ public:
 
 private:
     bool ShapeTail(const QString &text, const FontFace &face, const CutFinder &cuts,
-                   qsizetype units, double reach);
+                   const CutFinder::Tail &tail, qsizetype end, qsizetype units, double reach);
     void Shape(QStringView text, const FontFace &face);
+    void AddGlyphs(const QList<QGlyphRun> &runs, const FontFace &face, QPointF origin);
 
     QString text_;
     std::vector<Glyph> glyphs_;

@@ -3,9 +3,9 @@
 // against the same text drawn on a bitmap wide enough for all of it: the
 // picture area must show exactly the same pixels. The first byte is the
 // height; each pair of bytes after it adds one piece of text from a mix of
-// Latin, Hebrew, Arabic, digits, brackets, direction controls, marks and
-// emoji, repeated one to eight times, or many times when the high bit of the
-// second byte is set.
+// Latin, Hebrew, Arabic, Devanagari, Thai, digits, brackets, direction
+// controls, marks, spaces and emoji, repeated one to eight times, or many
+// times when the high bit of the second byte is set.
 
 #include "drawshadowtext.h"
 #include "tbitmap.h"
@@ -76,7 +76,9 @@ const std::array pieces = {u"a",
                            u"\u03BB",
                            u"\u6F22",
                            u"\u0915\u094D\u0937",
-                           u"\U0001D400"};
+                           u"\U0001D400",
+                           u"\u0928\u092E\u0938\u094D\u0924\u0947 ",
+                           u"\u0627\u0644\u0639\u0627\u0644\u0645 "};
 
 constexpr int pictureRows = 60;
 constexpr qsizetype maxLength = 600;

@@ -74,6 +74,8 @@ private slots:
     void onlyWhatCanBeSeenIsShaped_data();
     void onlyWhatCanBeSeenIsShaped();
     void textStaysOnOneLine();
+    void tabTakesTheFaceAdvance_data();
+    void tabTakesTheFaceAdvance();
     void copiesLookAlikeWherever_data();
     void copiesLookAlikeWherever();
     void fontChangeTakesAnotherFace_data();
@@ -249,6 +251,32 @@ void TestTCanvas::onlyWhatCanBeSeenIsShaped_data()
         << QString::fromUtf8("\u2067") +
                (Hebrew(7) + QString::fromUtf8("\u05B8 ") + QStringLiteral("12, ")).repeated(150)
         << 20;
+    // Right-to-left runs ended by a left-to-right letter show their end
+    // first just the same, and what follows them lies to their right.
+    QTest::newRow("right-to-left run ended by a letter")
+        << QStringLiteral("abc ") + Hebrew(900) + QStringLiteral("x") << 20;
+    QTest::newRow("right-to-left run and numbers ended by a word")
+        << QStringLiteral("abc ") + Hebrew(900) + QStringLiteral(" 12.5% Brulomka").repeated(100)
+        << 20;
+    QTest::newRow("two right-to-left runs")
+        << QStringLiteral("abc ") + Hebrew(900) + QStringLiteral(" x ") + Hebrew(900) +
+               QStringLiteral(" y")
+        << 20;
+    // Paired, the brackets are left to right for the letter inside; the
+    // first one alone would be right to left, between Hebrew letters: a
+    // bracket open before the run keeps all of it.
+    QTest::newRow("brackets paired around a right-to-left run")
+        << Hebrew(3) + QStringLiteral(" (\t") + Hebrew(900) + QStringLiteral(" y) z") << 20;
+    // Neutrals after the run, more than are shaped to find how far they
+    // reach, lie to its right and are left out.
+    QTest::newRow("right-to-left run and many spaces")
+        << QStringLiteral("abc ") + Hebrew(600) + QString::fromUtf8("\u05B8") +
+               QStringLiteral(" ").repeated(5000)
+        << 20;
+    QTest::newRow("right-to-left run and many spaces before a letter")
+        << QStringLiteral("abc ") + Hebrew(600) + QStringLiteral(" ").repeated(5000) +
+               QStringLiteral("x")
+        << 20;
     // Left-to-right text in an embedding or isolate left open: one run read
     // in order, unless anything else follows it up to the end.
     QTest::newRow("Latin in a right-to-left isolate left open")
@@ -273,6 +301,15 @@ void TestTCanvas::onlyWhatCanBeSeenIsShaped_data()
         << 20;
     QTest::newRow("emoji with skin tones")
         << QStringLiteral("a") + QString::fromUtf8("👍🏽").repeated(400) << 20;
+    // Shaping joins nothing across a space: scripts that are shaped are cut
+    // at one, before a word.
+    QTest::newRow("Devanagari words") << QString::fromUtf8("नमस्ते दुनिया ").repeated(300) << 40;
+    QTest::newRow("Thai words") << QString::fromUtf8("สวัสดี ชาวโลก ").repeated(300) << 40;
+    QTest::newRow("Arabic and Latin words")
+        << QString::fromUtf8("مرحبا abc بالعالم xyz ").repeated(200) << 30;
+    QTest::newRow("Devanagari words before Latin")
+        << QString::fromUtf8("नमस्ते ").repeated(100) + QStringLiteral("Brulomka ").repeated(200)
+        << 40;
     QTest::newRow("Arabic words") << QStringLiteral("abc ") +
                                          QString::fromUtf8("مرحبا بالعالم ").repeated(100) +
                                          QStringLiteral("xyz ").repeated(100)
@@ -302,6 +339,28 @@ void TestTCanvas::textStaysOnOneLine()
     const QRect ink = InkBounds(picture);
     QVERIFY(ink.bottom() < 10 + 30);
     QVERIFY(ink.right() > InkBounds(TextPicture(497, 200, 30, QStringLiteral("abcdefgh"))).right());
+}
+
+void TestTCanvas::tabTakesTheFaceAdvance_data()
+{
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("between words") << QStringLiteral("ab\tcd");
+    QTest::newRow("at the start") << QStringLiteral("\tab");
+    QTest::newRow("several") << QStringLiteral("a\t\tb\tcd\te");
+    QTest::newRow("around right-to-left letters")
+        << QStringLiteral("ab\t") + Hebrew(3) + QStringLiteral("\tcd");
+}
+
+// Classic text output expands no tab: the pen moves by the face's own
+// advance for it, which this face gives its space.
+void TestTCanvas::tabTakesTheFaceAdvance()
+{
+    QFETCH(QString, text);
+
+    const QImage withTabs = TextPicture(497, 100, 30, text);
+    QCOMPARE(withTabs, TextPicture(497, 100, 30, QString(text).replace(u'\t', u' ')));
+    QVERIFY(!InkBounds(withTabs).isNull());
 }
 
 void TestTCanvas::copiesLookAlikeWherever_data()
