@@ -237,6 +237,12 @@ bool CutFinder::IsSafeAt(qsizetype at, char32_t c) const
     const QChar::Script script = QChar::script(c);
     const QChar::Script after =
         script == QChar::Script_Common || script == QChar::Script_Inherited ? runScript_ : script;
+    // Characters common to all scripts, digits, spaces and punctuation, take
+    // the script of what follows them where nothing comes before: with no
+    // script seen yet, what lies after the cut may still shape them.
+    if (runScript_ == QChar::Script_Common || runScript_ == QChar::Script_Inherited ||
+        runScript_ == QChar::Script_Unknown)
+        return false;
     if (!afterSpace_ && !(NeedsNoShaping(runScript_) && NeedsNoShaping(after)))
         return false;
     return IsGraphemeBoundary(at);
