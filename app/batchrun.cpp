@@ -4,6 +4,7 @@
 #include "batchline.h"
 #include "batchprogress.h"
 #include "descriptorname.h"
+#include "exitcodes.h"
 #include "failureline.h"
 #include "filesystempath.h"
 #include "linereader.h"
@@ -25,10 +26,6 @@
 #include <unistd.h>
 
 namespace {
-
-constexpr int exitWritten = 0;
-constexpr int exitNotWritten = 1;
-constexpr int exitBadLine = 2;
 
 // As many links as the system follows in a path.
 constexpr int mostLinks = 40;
@@ -138,7 +135,7 @@ int Batch::Run()
     if (!reader_.Error().isEmpty()) {
         PrintFailure(
             QStringLiteral("cannot read --batch %1: %2").arg(Quoted(source_), reader_.Error()));
-        return exitBadLine;
+        return ExitBadUsage;
     }
     // A few lines in hand for every thread, so that none waits for the
     // reading, and no more, so that memory does not grow with the input.
@@ -181,10 +178,10 @@ int Batch::Run()
     }
     // Stopped, the batch did not do what it was asked, whatever its lines.
     if (stop_.Requested())
-        return exitNotWritten;
+        return ExitNotWritten;
     if (badLine_)
-        return exitBadLine;
-    return notWritten_ ? exitNotWritten : exitWritten;
+        return ExitBadUsage;
+    return notWritten_ ? ExitNotWritten : ExitWritten;
 }
 
 void Batch::Take(const LineReader::Line &line)

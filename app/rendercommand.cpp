@@ -2,6 +2,7 @@
 #include "rendercommand.h"
 
 #include "batchrun.h"
+#include "exitcodes.h"
 #include "failureline.h"
 #include "fontface.h"
 #include "picturerequest.h"
@@ -16,10 +17,6 @@
 #include <optional>
 
 namespace {
-
-constexpr int exitWritten = 0;
-constexpr int exitNotWritten = 1;
-constexpr int exitBadUsage = 2;
 
 // A failure that ends the command, with its exit code and one line for the user.
 struct Failure
@@ -108,32 +105,32 @@ std::optional<Failure> ReadInvocation(const QStringList &arguments, Invocation &
     parser.addOptions(options);
 
     if (!parser.parse(arguments))
-        return Failure{exitBadUsage, parser.errorText()};
+        return Failure{ExitBadUsage, parser.errorText()};
     // Qt's options do not apply to a program without a screen, so --help-all
     // adds none.
     if (parser.isSet(QStringLiteral("help")) || parser.isSet(QStringLiteral("help-all")))
-        parser.showHelp(exitWritten);
+        parser.showHelp(ExitWritten);
     if (parser.isSet(QStringLiteral("version")))
         parser.showVersion();
     if (!parser.positionalArguments().isEmpty())
-        return Failure{exitBadUsage,
+        return Failure{ExitBadUsage,
                        QStringLiteral("unexpected argument %1; the text goes after --text")
                            .arg(Quoted(parser.positionalArguments().constFirst()))};
     for (const QCommandLineOption &option : options) {
         const QStringList values = parser.values(option);
         if (std::any_of(values.begin(), values.end(), HoldsUndecodableBytes))
             return Failure{
-                exitBadUsage,
+                ExitBadUsage,
                 QStringLiteral("--%1 is not valid UTF-8").arg(option.names().constFirst())};
     }
     if (parser.isSet(textOption) && parser.isSet(textFileOption))
-        return Failure{exitBadUsage,
+        return Failure{ExitBadUsage,
                        QStringLiteral("--text and --text-file cannot be used together")};
     if (parser.isSet(batchOption)) {
         // Each line has a text and an output of its own.
         for (const QCommandLineOption &own : {textOption, textFileOption, outputOption})
             if (parser.isSet(own))
-                return Failure{exitBadUsage, QStringLiteral("--%1 cannot be used with --batch")
+                return Failure{ExitBadUsage, QStringLiteral("--%1 cannot be used with --batch")
                                                  .arg(own.names().constFirst())};
     }
 
@@ -159,19 +156,19 @@ std::optional<Failure> ReadInvocation(const QStringList &arguments, Invocation &
         checked.Output = QStringLiteral("-");
         if (RequestReading reading = ReadPictureRequest(checked, OptionNaming::CommandLine);
             !reading.Request)
-            return Failure{exitBadUsage, reading.Problem};
+            return Failure{ExitBadUsage, reading.Problem};
         invocation.batch = parser.value(batchOption);
         return std::nullopt;
     }
 
     RequestReading reading = ReadPictureRequest(values, OptionNaming::CommandLine);
     if (!reading.Request)
-        return Failure{exitBadUsage, reading.Problem};
+        return Failure{ExitBadUsage, reading.Problem};
     // Last, so that a pipe or a FIFO is waited for, and a long file read,
     // only for a command line that is right otherwise.
     if (parser.isSet(textFileOption)) {
         if (auto problem = ReadTextFile(parser.value(textFileOption), reading.Request->Text))
-            return Failure{exitBadUsage, *problem};
+            return Failure{ExitBadUsage, *problem};
     }
     invocation.single = reading.Request;
     return std::nullopt;
@@ -184,18 +181,18 @@ int RunRenderCommand(const QStringList &arguments)
     Invocation invocation;
     std::optional<Failure> failure = ReadInvocation(arguments, invocation);
     if (!failure && !FontFace::AnyInstalled())
-        failure = Failure{exitNotWritten, QStringLiteral("no font could be found")};
+        failure = Failure{ExitNotWritten, QStringLiteral("no font could be found")};
     if (!failure && invocation.batch)
         return RunBatch(*invocation.batch, invocation.defaults);
     if (!failure) {
         const PictureRequest &request = *invocation.single;
         if (auto reason = WriteShadowPicture(request.Picture(), request.Format, request.Output))
             failure =
-                Failure{exitNotWritten,
+                Failure{ExitNotWritten,
                         QStringLiteral("cannot write %1: %2").arg(Quoted(request.Output), *reason)};
     }
     if (!failure)
-        return exitWritten;
+        return ExitWritten;
     PrintFailure(failure->message);
     return failure->exitCode;
 }
