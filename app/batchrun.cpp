@@ -16,6 +16,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
+#include <QSemaphore>
+#include <QThread>
 #include <QThreadPool>
 
 #include <deque>
@@ -29,6 +31,12 @@ namespace {
 
 // As many links as the system follows in a path.
 constexpr int mostLinks = 40;
+
+// Threads making pictures, for every core: a picture's write waits for the
+// disk to hold the file before it takes the name, and meanwhile the other
+// threads keep every core drawing. Only one picture a core is drawn at a
+// time, so that a batch of the largest pictures holds no more of them.
+constexpr int threadsPerCore = 3;
 
 // How long the reading waits for a slow input before it reports the
 // pictures finished meanwhile.
@@ -83,11 +91,15 @@ QString OutputKey(const QString &output)
 // a QImage, and encodes, in any thread, each thread with its own objects;
 // every picture has its own canvas, face and encoder.
 Outcome MakePicture(const PictureRequest &request, const std::shared_future<Outcome> &earlier,
-                    const StopSignals &stop)
+                    const StopSignals &stop, QSemaphore &drawing)
 {
+    drawing.acquire();
+    QSemaphoreReleaser drawn(drawing);
     if (stop.Requested())
         return {Outcome::Cancelled, {}};
     const auto encoded = EncodeShadowPicture(request.Picture(), request.Format);
+    drawn.cancel();
+    drawing.release();
     // Drawn beside the earlier picture for the same file, written after it.
     if (earlier.valid())
         earlier.wait();
@@ -122,6 +134,7 @@ private:
     StopSignals stop_;
     BatchProgress progress_;
     QThreadPool &pool_ = *QThreadPool::globalInstance();
+    QSemaphore drawing_{QThread::idealThreadCount()};
     std::deque<Pending> pending_;
     // The last line in pending_ that writes each file, with its outcome.
     QHash<QString, std::pair<qint64, std::shared_future<Outcome>>> lastWriter_;
@@ -139,6 +152,7 @@ int Batch::Run()
     }
     // A few lines in hand for every thread, so that none waits for the
     // reading, and no more, so that memory does not grow with the input.
+    pool_.setMaxThreadCount(threadsPerCore * QThread::idealThreadCount());
     const qsizetype inHand = 4 * std::max(1, pool_.maxThreadCount());
     // Only a person watching is told how many there are.
     std::jthread counting([this](std::stop_token stopping) {
@@ -209,7 +223,7 @@ void Batch::Take(const LineReader::Line &line)
     pending.outcome = promise->get_future().share();
     lastWriter_.insert(pending.key, {line.Number, pending.outcome});
     pool_.start([promise, request = std::move(*reading.Request), earlier, this] {
-        promise->set_value(MakePicture(request, earlier, stop_));
+        promise->set_value(MakePicture(request, earlier, stop_, drawing_));
     });
     pending_.push_back(std::move(pending));
 }

@@ -6,6 +6,7 @@
 // same pixels.
 #include "comparison.h"
 #include "pictureencoding.h"
+#include "pngencoding.h"
 #include "shadowpicture.h"
 
 #include <QBuffer>
@@ -13,8 +14,6 @@
 #include <QImageWriter>
 
 #include <png.h>
-#include <spng.h>
-#include <zlib.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -48,54 +47,10 @@ Encoder QtWriter(int quality)
     };
 }
 
-// The pixels as PNG lays them out: 8-bit RGB, or RGBA unpremultiplied.
-QImage InPngLayout(const QImage &image)
+// Our encoder, unfiltered, at another of libdeflate's levels.
+Encoder Libdeflate(int level)
 {
-    return image.convertedTo(image.hasAlphaChannel() ? QImage::Format_RGBA8888
-                                                     : QImage::Format_RGB888);
-}
-
-Encoder Spng(int filters, int level, int strategy)
-{
-    return [=](const QImage &image) {
-        const QImage pixels = InPngLayout(image);
-        spng_ctx *context = spng_ctx_new(SPNG_CTX_ENCODER);
-        spng_set_option(context, SPNG_ENCODE_TO_BUFFER, 1);
-        spng_set_option(context, SPNG_FILTER_CHOICE, filters);
-        spng_set_option(context, SPNG_IMG_COMPRESSION_LEVEL, level);
-        spng_set_option(context, SPNG_IMG_COMPRESSION_STRATEGY, strategy);
-        spng_ihdr header{};
-        header.width = pixels.width();
-        header.height = pixels.height();
-        header.bit_depth = 8;
-        header.color_type =
-            pixels.hasAlphaChannel() ? SPNG_COLOR_TYPE_TRUECOLOR_ALPHA : SPNG_COLOR_TYPE_TRUECOLOR;
-        spng_set_ihdr(context, &header);
-        spng_phys phys{uint32_t(image.dotsPerMeterX()), uint32_t(image.dotsPerMeterY()), 1};
-        spng_set_phys(context, &phys);
-        // spng wants rows without padding; QImage pads them to 4 bytes.
-        const qsizetype row = pixels.width() * (pixels.hasAlphaChannel() ? 4 : 3);
-        QByteArray packed;
-        const void *data = pixels.constBits();
-        if (pixels.bytesPerLine() != row) {
-            packed.resize(row * pixels.height());
-            for (int y = 0; y < pixels.height(); ++y)
-                std::memcpy(packed.data() + y * row, pixels.constScanLine(y), row);
-            data = packed.constData();
-        }
-        if (spng_encode_image(context, data, row * pixels.height(), SPNG_FMT_PNG,
-                              SPNG_ENCODE_FINALIZE))
-            std::abort();
-        size_t length = 0;
-        int error = 0;
-        void *png = spng_get_png_buffer(context, &length, &error);
-        spng_ctx_free(context);
-        if (!png)
-            std::abort();
-        QByteArray bytes(static_cast<const char *>(png), qsizetype(length));
-        std::free(png);
-        return bytes;
-    };
+    return [level](const QImage &image) { return EncodePng(image, level); };
 }
 
 void AppendTo(png_structp png, png_bytep data, size_t length)
@@ -157,22 +112,15 @@ std::vector<Candidate> Candidates()
                                           "Qt, quality 49 (level 5)"};
     for (int level = 1; level <= 5; ++level)
         candidates.push_back({qtNames[level - 1], QtWriter(100 - (level * 91 + 8) / 9)});
-    static const char *const spngNone[] = {"spng, no filter, level 1", "spng, no filter, level 2",
-                                           "spng, no filter, level 3", "spng, no filter, level 4",
-                                           "spng, no filter, level 5", "spng, no filter, level 6"};
-    static const char *const spngAll[] = {"spng, adaptive, level 1", "spng, adaptive, level 2",
-                                          "spng, adaptive, level 3", "spng, adaptive, level 4",
-                                          "spng, adaptive, level 5", "spng, adaptive, level 6"};
+    static const char *const deflateNames[] = {
+        "libdeflate, no filter, 1", "libdeflate, no filter, 2", "libdeflate, no filter, 3",
+        "libdeflate, no filter, 4", "libdeflate, no filter, 5", "libdeflate, no filter, 6"};
     for (int level = 1; level <= 6; ++level)
-        candidates.push_back(
-            {spngNone[level - 1], Spng(SPNG_FILTER_CHOICE_NONE, level, Z_DEFAULT_STRATEGY)});
-    for (int level = 1; level <= 6; ++level)
-        candidates.push_back({spngAll[level - 1], Spng(SPNG_FILTER_CHOICE_ALL, level, Z_FILTERED)});
-    candidates.push_back({"spng, up filter, level 3", Spng(SPNG_FILTER_CHOICE_UP, 3, Z_FILTERED)});
-    candidates.push_back({"spng, no filter, RLE", Spng(SPNG_FILTER_CHOICE_NONE, 1, Z_RLE)});
-    candidates.push_back({"spng, up filter, RLE", Spng(SPNG_FILTER_CHOICE_UP, 1, Z_RLE)});
+        candidates.push_back({deflateNames[level - 1], Libdeflate(level)});
     candidates.push_back({"libpng, no filter, level 3", Libpng(PNG_FILTER_NONE, 3)});
     candidates.push_back({"libpng, no filter, level 4", Libpng(PNG_FILTER_NONE, 4)});
+    candidates.push_back({"libpng, no filter, level 1", Libpng(PNG_FILTER_NONE, 1)});
+    candidates.push_back({"libpng, no filter, level 6", Libpng(PNG_FILTER_NONE, 6)});
     candidates.push_back({"libpng, adaptive, level 3", Libpng(PNG_ALL_FILTERS, 3)});
     candidates.push_back({"EncodeRasterPicture", Chosen()});
     return candidates;

@@ -1,6 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "fontface.h"
 
+#include <QHash>
+#include <QMutex>
+
+#include <utility>
+
 namespace {
 
 // Where no installed face can draw a text, for want of any font or of one
@@ -9,6 +14,55 @@ namespace {
 bool IsStandIn(const QRawFont &font)
 {
     return font.pixelSize() <= 0 && font.fontTable("cmap").isEmpty();
+}
+
+// Which font file, at which size and hinting, an outline is taken from.
+QString FaceIdentity(const QRawFont &font)
+{
+    // The stand-in, the only one of its kind, has no names: Qt 6.4 crashes
+    // when asked for them.
+    if (IsStandIn(font))
+        return {};
+    return QStringLiteral("%1\n%2\n%3 %4 %5 %6")
+        .arg(font.familyName(), font.styleName())
+        .arg(font.weight())
+        .arg(int(font.style()))
+        .arg(font.pixelSize())
+        .arg(int(font.hintingPreference()));
+}
+
+// Fetching an outline costs far more than drawing it: the font engine loads
+// the glyph and runs its instructions. Texts repeat their letters, and a
+// batch draws many pictures in one face, each with a face of its own, on
+// several threads: the outlines are kept once for all of them. A font has
+// a bounded number of glyphs, so this stays as small as the fonts used.
+class OutlineCache
+{
+public:
+    QPainterPath Outline(const QRawFont &font, quint32 glyph)
+    {
+        const std::pair key(FaceIdentity(font), glyph);
+        {
+            const QMutexLocker locked(&mutex_);
+            if (const auto kept = outlines_.constFind(key); kept != outlines_.constEnd())
+                return *kept;
+        }
+        // Loaded outside the lock: each thread's font engine is its own.
+        const QPainterPath outline = font.pathForGlyph(glyph);
+        const QMutexLocker locked(&mutex_);
+        outlines_.insert(key, outline);
+        return outline;
+    }
+
+private:
+    QMutex mutex_;
+    QHash<std::pair<QString, quint32>, QPainterPath> outlines_;
+};
+
+OutlineCache &Outlines()
+{
+    static OutlineCache cache;
+    return cache;
 }
 
 } // namespace
@@ -58,10 +112,7 @@ QPainterPath FontFace::Outline(const QRawFont &font, quint32 glyph) const
     // thin to see; the face's own missing-glyph box says the same at once.
     // Only with no font at all is the face itself the stand-in; its one box
     // glyph is then traced once and kept.
-    if (font != primary_)
-        return IsStandIn(font) ? Outline(primary_, 0) : font.pathForGlyph(glyph);
-    auto cached = outlines_.constFind(glyph);
-    if (cached == outlines_.constEnd())
-        cached = outlines_.insert(glyph, font.pathForGlyph(glyph));
-    return *cached;
+    if (font != primary_ && IsStandIn(font))
+        return Outline(primary_, 0);
+    return Outlines().Outline(font, glyph);
 }

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <QFont>
-#include <QHash>
 #include <QPainterPath>
 #include <QRawFont>
 
@@ -48,7 +47,7 @@ public:
     double EmPixels(int height) const;
 
     // A glyph's outline at the reference size, from this face or, for
-    // characters it lacks, the face standing in for it.
+    // characters it lacks, the face standing in for it. Any thread may ask.
     QPainterPath Outline(const QRawFont &font, quint32 glyph) const;
 
 private:
@@ -60,7 +59,4 @@ private:
     QFont shapingFont_;
     QRawFont primary_;
     double tabAdvance_ = 0;
-    // Fetching an outline costs far more than drawing it, and texts repeat
-    // their letters.
-    mutable QHash<quint32, QPainterPath> outlines_;
 };

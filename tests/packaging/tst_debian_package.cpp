@@ -112,7 +112,7 @@ void TestDebianPackage::depends_data()
 
     // From the programs' own libraries, as dpkg-shlibdeps finds them.
     for (const char *library : {"libc6", "libstdc++6", "libqt6core6", "libqt6gui6",
-                                "libqt6widgets6", "libqt6uitools6", "libqt6svg6", "libspng0"})
+                                "libqt6widgets6", "libqt6uitools6", "libqt6svg6", "libdeflate0"})
         QTest::newRow(library) << "Depends" << library;
     // The plugins Qt writes WebP and TIFF with.
     QTest::newRow("qt6-image-formats-plugins") << "Depends"
