@@ -182,9 +182,10 @@ int Batch::Run()
         }
         Report(false);
     }
-    counting.request_stop();
+    // Counted while the last pictures are made, the total still shows.
     while (!pending_.empty())
         Report(true);
+    counting.request_stop();
     if (readFailed) {
         progress_.Fail(
             QStringLiteral("cannot read --batch %1: %2").arg(Quoted(source_), reader_.Error()));
