@@ -25,6 +25,7 @@
 #include <memory>
 #include <thread>
 
+#include <poll.h>
 #include <unistd.h>
 
 namespace {
@@ -66,15 +67,20 @@ struct Pending
     QString key;
 };
 
+QString DescriptorKey(int descriptor)
+{
+    return QStringLiteral("fd:%1").arg(descriptor);
+}
+
 // Which file a name ends in, so that two lines writing the same one write
 // in their order: a descriptor by its number, any other by its full path.
 QString OutputKey(const QString &output)
 {
     const QString path = FileSystemPath(output);
     if (output == u"-")
-        return QStringLiteral("fd:%1").arg(STDOUT_FILENO);
+        return DescriptorKey(STDOUT_FILENO);
     if (const auto descriptor = DescriptorNamed(path))
-        return QStringLiteral("fd:%1").arg(*descriptor);
+        return DescriptorKey(*descriptor);
     // Through links, of the file, even one to a file still to be written,
     // or of a folder on the way to it.
     QFileInfo file(path);
@@ -110,6 +116,14 @@ Outcome MakePicture(const PictureRequest &request, const std::shared_future<Outc
     return {Outcome::Written, {}};
 }
 
+// Whether what standard output leads to can no longer be written: a pipe or
+// socket whose reader has gone.
+bool StandardOutputGone()
+{
+    pollfd output{STDOUT_FILENO, POLLOUT, 0};
+    return poll(&output, 1, 0) == 1 && (output.revents & (POLLERR | POLLHUP));
+}
+
 class Batch
 {
 public:
@@ -141,6 +155,7 @@ private:
     qsizetype bytesInHand_ = 0;
     bool badLine_ = false;
     bool notWritten_ = false;
+    bool outputGone_ = false;
 };
 
 int Batch::Run()
@@ -260,9 +275,19 @@ void Batch::ReportFront()
         break;
     case Outcome::NotWritten:
         notWritten_ = true;
+        // The pictures in hand for a reader already gone say it no more.
+        if (outputGone_ && pending.key == DescriptorKey(STDOUT_FILENO))
+            break;
         progress_.Fail(QStringLiteral("line %1: cannot write %2: %3")
                            .arg(pending.line)
                            .arg(Quoted(pending.output), outcome.reason));
+        // As cat or any filter would, the batch ends with its reader: else
+        // a batch piped into head would go on drawing for nobody, without
+        // end on an endless input.
+        if (pending.key == DescriptorKey(STDOUT_FILENO) && StandardOutputGone()) {
+            outputGone_ = true;
+            stop_.Request();
+        }
         break;
     case Outcome::Cancelled:
         break;

@@ -16,18 +16,23 @@ int ends[2] = {-1, -1};
 
 constexpr int signals[] = {SIGINT, SIGTERM};
 
-extern "C" void Request(int)
+void Ask()
 {
-    // Asked again, the program ends at once. A file being replaced is
-    // written unnamed until it is complete, so none is left half written.
-    if (requested.load())
-        _exit(1);
     const int saved = errno;
     requested.store(true);
     const char byte = 0;
     // A full pipe already holds a request: nothing is lost.
     [[maybe_unused]] const auto written = write(ends[1], &byte, 1);
     errno = saved;
+}
+
+extern "C" void OnSignal(int)
+{
+    // Asked again, the program ends at once. A file being replaced is
+    // written unnamed until it is complete, so none is left half written.
+    if (requested.load())
+        _exit(1);
+    Ask();
 }
 
 void Handle(int signal, void (*handler)(int))
@@ -49,9 +54,10 @@ StopSignals::StopSignals()
     if (pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0)
         ends[0] = ends[1] = -1;
     for (int signal : signals)
-        Handle(signal, Request);
+        Handle(signal, OnSignal);
     // A reader of standard output that has gone is a picture that cannot be
-    // written, not the end of every other picture.
+    // written, which the batch reports before it stops, the pictures in
+    // hand finished: not an end at once without a word.
     Handle(SIGPIPE, SIG_IGN);
 }
 
@@ -73,4 +79,9 @@ bool StopSignals::Requested() const
 int StopSignals::Descriptor() const
 {
     return ends[0];
+}
+
+void StopSignals::Request()
+{
+    Ask();
 }

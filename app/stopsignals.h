@@ -6,7 +6,8 @@
 // second one ends the program at once. The
 // request is seen by polling Descriptor(), which becomes readable, or by
 // asking Requested(), from any thread. One at a time. Meanwhile a write to a
-// pipe without a reader fails rather than ending the program.
+// pipe without a reader fails rather than ending the program: the batch
+// tells, and stops itself.
 class StopSignals
 {
 public:
@@ -17,4 +18,6 @@ public:
 
     bool Requested() const;
     int Descriptor() const;
+    // Asks to stop as a signal does, from any thread.
+    void Request();
 };

@@ -190,8 +190,8 @@ void CutFinder::ReadPlain(qsizetype from)
         // as a rule, change nothing more but where the last strong one ends;
         // only a cut could stop among them, from `from` on.
         const bool mayStop = !(rightToLeftSeen && (locked || direction != QChar::DirL));
-        const qsizetype limit = mayStop ? std::max(at + 1, std::min(from, text_.size()))
-                                        : text_.size();
+        const qsizetype limit =
+            mayStop ? std::max(at + 1, std::min(from, text_.size())) : text_.size();
         while (at + 1 < limit && table[units[at + 1]] == entry)
             ++at;
         if (direction == QChar::DirR || direction == QChar::DirAL || direction == QChar::DirAN ||

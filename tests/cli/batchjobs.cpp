@@ -119,7 +119,11 @@ Result RunningBatch::Finish()
 
 Result RunningBatch::Ended()
 {
-    process_.waitForFinished(-1);
+    constexpr int longestMs = 120'000;
+    if (!process_.waitForFinished(longestMs)) {
+        process_.kill();
+        process_.waitForFinished(-1);
+    }
     Result result;
     result.exitedNormally = process_.exitStatus() == QProcess::NormalExit;
     result.exitCode = process_.exitCode();

@@ -48,10 +48,11 @@ public:
     Result Stop(int signal, bool twice = false);
     // Ends its standard input, and waits for the end.
     Result Finish();
-
-private:
+    // Waits for the end, its standard input left open; after two minutes
+    // the batch is killed.
     Result Ended();
 
+private:
     QProcess process_;
 };
 

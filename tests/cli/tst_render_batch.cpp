@@ -520,13 +520,13 @@ void TestRenderBatch::standardOutputClosed()
 {
     const QTemporaryDir folder;
     RunningBatch batch(folder.path(), true);
-    batch.Feed(JobLine({{"output", "-"}}) + JobLine({{"output", "a.png"}}) +
-               JobLine({{"output", "-"}}) + JobLine({{"output", "b.png"}}));
-    const Result result = batch.Finish();
+    batch.Feed(JobLine({{"output", "a.png"}}) + JobLine({{"output", "-"}}));
+    // Its input still open, the batch ends by itself, as a filter piped
+    // into head does, with the one line that says why.
+    const Result result = batch.Ended();
     QVERIFY2(result.ExitedWith(1), qPrintable(Describe(result)));
-    QCOMPARE(FailureLines(result), (QStringList{"line 1: cannot write \"-\": Broken pipe",
-                                                "line 3: cannot write \"-\": Broken pipe"}));
-    QVERIFY(ReadFile(folder.filePath("b.png")) == SinglePicture({}));
+    QCOMPARE(FailureLines(result), QStringList{"line 2: cannot write \"-\": Broken pipe"});
+    QVERIFY(ReadFile(folder.filePath("a.png")) == SinglePicture({}));
 }
 
 QTEST_GUILESS_MAIN(TestRenderBatch)
