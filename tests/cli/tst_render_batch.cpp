@@ -303,6 +303,8 @@ void TestRenderBatch::lineForms_data()
     QTest::newRow("no final line break") << good + "\n" + "{" << false << 2;
     QTest::newRow("blank lines counted") << "\n\n" + good + "\n   \n{\n" << false << 5;
     QTest::newRow("white space around") << "  " + good + "  \t\n{\n" << true << 2;
+    // As editors on other systems save UTF-8.
+    QTest::newRow("byte order mark") << "\xEF\xBB\xBF" + good + "\n{\n" << false << 2;
 }
 
 void TestRenderBatch::lineForms()
