@@ -13,7 +13,8 @@ std::optional<int> AnswerHelpOrVersion(int argc, char *argv[])
     parser.setApplicationDescription(QStringLiteral(
         "Opens the Brulomka window: type a line of text, pick a font height and a colour, and "
         "press Tieňuj to draw the text with a silver shadow band rising to the upper right. "
-        "brulomka-render draws the same picture into a PNG file without a window. The window "
+        "brulomka-render draws the same picture into a file, PNG, JPEG, WebP, BMP, TIFF, SVG or "
+        "PDF, one or a batch of them, without a window. The window "
         "also takes the Qt toolkit's own options, such as -display and -platform."));
     const QCommandLineOption helpOption = parser.addHelpOption();
     const QCommandLineOption versionOption = parser.addVersionOption();
