@@ -83,6 +83,8 @@ QByteArray EncodePng(const QImage &picture, int level)
         picture.colorCount() == 0
             ? picture
             : picture.convertedTo(alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    if (image.isNull())
+        return {};
     const size_t rowLength = size_t(image.width()) * (alpha ? 4 : 3);
     const size_t rowsLength = size_t(image.height()) * (1 + rowLength);
     const std::unique_ptr<unsigned char[]> rows(new (std::nothrow) unsigned char[rowsLength]);

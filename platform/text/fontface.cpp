@@ -31,6 +31,18 @@ QString FaceIdentity(const QRawFont &font)
         .arg(int(font.hintingPreference()));
 }
 
+// A path of its own, sharing nothing with the one given: Qt works out a
+// path's bounds, and what it paints it with, when first asked, into the
+// data its copies share, so a copy read by another thread at the same time
+// could see bounds half made.
+QPainterPath OwnCopy(const QPainterPath &path)
+{
+    QPainterPath copy;
+    copy.setFillRule(path.fillRule());
+    copy.addPath(path);
+    return copy;
+}
+
 // Fetching an outline costs far more than drawing it: the font engine loads
 // the glyph and runs its instructions. Texts repeat their letters, and a
 // batch draws many pictures in one face, each with a face of its own, on
@@ -39,18 +51,18 @@ QString FaceIdentity(const QRawFont &font)
 class OutlineCache
 {
 public:
-    QPainterPath Outline(const QRawFont &font, quint32 glyph)
+    QPainterPath Outline(const QString &identity, const QRawFont &font, quint32 glyph)
     {
-        const std::pair key(FaceIdentity(font), glyph);
+        const std::pair key(identity, glyph);
         {
             const QMutexLocker locked(&mutex_);
             if (const auto kept = outlines_.constFind(key); kept != outlines_.constEnd())
-                return *kept;
+                return OwnCopy(*kept);
         }
         // Loaded outside the lock: each thread's font engine is its own.
         const QPainterPath outline = font.pathForGlyph(glyph);
         const QMutexLocker locked(&mutex_);
-        outlines_.insert(key, outline);
+        outlines_.insert(key, OwnCopy(outline));
         return outline;
     }
 
@@ -84,6 +96,7 @@ FontFace::FontFace(const QString &name, QFont::Weight weight, bool italic)
     // Thai, which the shaping font is for.
     font_.setStyleStrategy(QFont::PreferNoShaping);
     primary_ = QRawFont::fromFont(font_);
+    identity_ = FaceIdentity(primary_);
     const QList<QPointF> tab =
         primary_.advancesForGlyphIndexes(primary_.glyphIndexesForString(QStringLiteral("\t")));
     tabAdvance_ = tab.isEmpty() ? 0 : tab.first().x();
@@ -112,7 +125,9 @@ QPainterPath FontFace::Outline(const QRawFont &font, quint32 glyph) const
     // thin to see; the face's own missing-glyph box says the same at once.
     // Only with no font at all is the face itself the stand-in; its one box
     // glyph is then traced once and kept.
-    if (font != primary_ && IsStandIn(font))
+    if (font == primary_)
+        return Outlines().Outline(identity_, font, glyph);
+    if (IsStandIn(font))
         return Outline(primary_, 0);
-    return Outlines().Outline(font, glyph);
+    return Outlines().Outline(FaceIdentity(font), font, glyph);
 }

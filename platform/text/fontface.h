@@ -58,5 +58,7 @@ private:
     QFont font_;
     QFont shapingFont_;
     QRawFont primary_;
+    // Which font file the outlines come from, for the outlines kept.
+    QString identity_;
     double tabAdvance_ = 0;
 };
