@@ -197,6 +197,57 @@ void CutFinder::ReadPlain(qsizetype from)
         if (direction == QChar::DirR || direction == QChar::DirAL || direction == QChar::DirAN ||
             direction == QChar::DirEN)
             lastStrongEnd = at + 1;
+        // Inside an embedding, once no tail can start, no plain character
+        // can be a cut or start anything, and what the stretch of them sets
+        // is what its last characters of each kind set: the stretch is run
+        // through once, noting only which kinds it holds, and its end read
+        // backwards. A text held open to its end is read that fast.
+        if (!outermost && !tailMayStart && rightToLeftSeen) {
+            const qsizetype stretch = at + 1;
+            quint32 kinds = 0;
+            for (++at; at < text_.size(); ++at) {
+                const quint16 next = table[units[at]];
+                if (!(next & plainBit))
+                    break;
+                kinds |= 1u << (next & directionBits);
+            }
+            const auto kindAt = [&](qsizetype i) {
+                return 1u << (table[units[i]] & directionBits);
+            };
+            constexpr quint32 leftToRight = 1u << QChar::DirL;
+            constexpr quint32 number = 1u << QChar::DirEN;
+            constexpr quint32 rightToLeft =
+                1u << QChar::DirR | 1u << QChar::DirAL | 1u << QChar::DirAN;
+            // Neither strong nor weak at a run's end: they leave it as it was.
+            constexpr quint32 keepsEnd = rightToLeft | 1u << QChar::DirNSM | 1u << QChar::DirBN;
+            if (kinds & leftToRight)
+                hasTail = false;
+            if (kinds & rightToLeft)
+                hasRun = false;
+            if (at > stretch) {
+                afterSpace = kindAt(at - 1) == 1u << QChar::DirWS;
+                qsizetype i = at - 1;
+                if (kinds & (rightToLeft | number)) {
+                    while (!(kindAt(i) & (rightToLeft | number)))
+                        --i;
+                    lastStrongEnd = i + 1;
+                }
+                if (kinds & ~keepsEnd) {
+                    for (i = at - 1; kindAt(i) & keepsEnd; --i) {
+                    }
+                    runEndsStrong = kindAt(i) & (leftToRight | number);
+                }
+                for (i = at - 1; i >= stretch; --i) {
+                    const quint16 entry = table[units[i]];
+                    const auto script = QChar::Script(entry >> scriptShift);
+                    if (script != QChar::Script_Common && script != QChar::Script_Inherited) {
+                        lastScriptEntry = entry;
+                        break;
+                    }
+                }
+            }
+            break;
+        }
     }
 done:
     read_ = at;
