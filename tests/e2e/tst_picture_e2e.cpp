@@ -233,7 +233,9 @@ void TestPictureE2E::clipboardTakenByAnotherProgram()
     QByteArray text;
     CHECK(window.ReadClipboard(QStringLiteral("UTF8_STRING"), text));
     QCOMPARE(QString::fromUtf8(text), QStringLiteral("iný text"));
-    RunScript(window, pressInBlue + Script{copyByKeys, ClipboardShows(inBlue)});
+    // Back from the program that copied, the person presses again.
+    RunScript(window, Script{LeaveAndComeBack()} + pressInBlue +
+                          Script{copyByKeys, ClipboardShows(inBlue)});
 }
 
 // The clipboard is the program's until it ends; it ends at once all the
