@@ -104,8 +104,8 @@ Outcome MakePicture(const PictureRequest &request, const std::shared_future<Outc
     if (stop.Requested())
         return {Outcome::Cancelled, {}};
     const auto encoded = EncodeShadowPicture(request.Picture(), request.Format);
-    drawn.cancel();
-    drawing.release();
+    // Another picture may be drawn while this one is written.
+    drawn = QSemaphoreReleaser();
     // Drawn beside the earlier picture for the same file, written after it.
     if (earlier.valid())
         earlier.wait();
@@ -278,10 +278,11 @@ void Batch::ReportFront()
     case Outcome::Written:
         progress_.Written();
         break;
-    case Outcome::NotWritten:
+    case Outcome::NotWritten: {
         notWritten_ = true;
+        const bool toStandardOutput = pending.key == DescriptorKey(STDOUT_FILENO);
         // The pictures in hand for a reader already gone say it no more.
-        if (outputGone_ && pending.key == DescriptorKey(STDOUT_FILENO))
+        if (outputGone_ && toStandardOutput)
             break;
         progress_.Fail(QStringLiteral("line %1: cannot write %2: %3")
                            .arg(pending.line)
@@ -289,11 +290,12 @@ void Batch::ReportFront()
         // As cat or any filter would, the batch ends with its reader: else
         // a batch piped into head would go on drawing for nobody, without
         // end on an endless input.
-        if (pending.key == DescriptorKey(STDOUT_FILENO) && StandardOutputGone()) {
+        if (toStandardOutput && StandardOutputGone()) {
             outputGone_ = true;
             stop_.Request();
         }
         break;
+    }
     case Outcome::Cancelled:
         break;
     }
