@@ -141,6 +141,7 @@ void CutFinder::ReadPlain(qsizetype from)
     bool runEndsStrong = runEndsStrong_;
     qsizetype lastStrongEnd = lastStrongEnd_;
     bool afterSpace = afterSpace_;
+    bool lastStrongLeftToRight = lastStrongLeftToRight_;
     quint16 lastScriptEntry = 0;
     qsizetype at = read_;
     for (; at < text_.size(); ++at) {
@@ -155,6 +156,7 @@ void CutFinder::ReadPlain(qsizetype from)
             hasTail = false;
             tailMayStart = outermost;
             runEndsStrong = true;
+            lastStrongLeftToRight = true;
             break;
         case QChar::DirR:
         case QChar::DirAL:
@@ -166,6 +168,7 @@ void CutFinder::ReadPlain(qsizetype from)
             hasRun = false;
             lastStrongEnd = at + 1;
             tailMayStart = false;
+            lastStrongLeftToRight = false;
             break;
         case QChar::DirEN:
             lastStrongEnd = at + 1;
@@ -174,10 +177,10 @@ void CutFinder::ReadPlain(qsizetype from)
             break;
         case QChar::DirNSM:
         case QChar::DirBN:
-            tailMayStart = tailMayStart && outermost;
+            tailMayStart = tailMayStart && outermost && lastStrongLeftToRight;
             break;
         default:
-            tailMayStart = tailMayStart && outermost;
+            tailMayStart = tailMayStart && outermost && lastStrongLeftToRight;
             runEndsStrong = false;
             break;
         }
@@ -260,6 +263,7 @@ done:
     runEndsStrong_ = runEndsStrong;
     lastStrongEnd_ = lastStrongEnd;
     afterSpace_ = afterSpace;
+    lastStrongLeftToRight_ = lastStrongLeftToRight;
     if (lastScriptEntry)
         runScript_ = QChar::Script(lastScriptEntry >> scriptShift);
 }
@@ -398,6 +402,7 @@ void CutFinder::FollowTail(char32_t c, QChar::Direction direction)
 {
     const bool outermost = embeddings_.empty();
     const bool overridden = !outermost && embeddings_.back().override != QChar::DirON;
+    const bool mayStartBefore = tailMayStart_;
     bool kept;
     bool neutral = false;
     switch (direction) {
@@ -437,15 +442,41 @@ void CutFinder::FollowTail(char32_t c, QChar::Direction direction)
         tailStart_.reset();
     // The run must start where what comes before it stays at the paragraph's
     // level, or else it would lie inside the run: after a left-to-right
-    // letter or a separator and the neutrals after them, or right at the
-    // start of a right-to-left embedding or isolate in the paragraph.
-    if (!(neutral && outermost))
+    // letter, or the start of the text, and the neutrals after it; right
+    // after a separator; right at the start of a right-to-left isolate in
+    // the paragraph; or at the start of a right-to-left embedding where the
+    // run could start. Neutrals between two right-to-left letters, or
+    // between one and an embedding, which counts as right to left for them,
+    // are right to left too, a separator among them or not.
+    if (!(neutral && outermost && lastStrongLeftToRight_))
         tailMayStart_ = false;
     if (outermost &&
         (direction == QChar::DirL || direction == QChar::DirS || direction == QChar::DirB ||
-         c == QChar::LineSeparator || direction == QChar::DirRLE || direction == QChar::DirRLI ||
-         direction == QChar::DirFSI))
+         c == QChar::LineSeparator || direction == QChar::DirRLI || direction == QChar::DirFSI ||
+         (direction == QChar::DirRLE && mayStartBefore)))
         tailMayStart_ = true;
+    switch (direction) {
+    case QChar::DirL:
+        lastStrongLeftToRight_ = true;
+        break;
+    case QChar::DirR:
+    case QChar::DirAL:
+    case QChar::DirAN:
+    // What an embedding or isolate leaves behind is not known here.
+    case QChar::DirLRE:
+    case QChar::DirRLE:
+    case QChar::DirLRO:
+    case QChar::DirRLO:
+    case QChar::DirLRI:
+    case QChar::DirRLI:
+    case QChar::DirFSI:
+    case QChar::DirPDF:
+    case QChar::DirPDI:
+        lastStrongLeftToRight_ = false;
+        break;
+    default:
+        break;
+    }
 }
 
 void CutFinder::FollowRun(char32_t c, QChar::Direction direction)

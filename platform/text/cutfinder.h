@@ -45,10 +45,12 @@
 // its end is what shows first, at the run's start: the run reads from right
 // to left. Its middle may then be left out instead, from its first
 // letter S to a later letter T, when nothing before S lies in the run (S
-// follows a left-to-right letter or a separator, and neutrals, at the
-// paragraph's level, or starts a right-to-left embedding or isolate in the
-// paragraph), when the run holds nothing but right-to-left
-// letters, numbers, neutrals and marks (no left-to-right letter, bracket,
+// follows a left-to-right letter, or the start of the text, and neutrals;
+// or follows a separator right before it; or starts a right-to-left isolate
+// in the paragraph, or an embedding there where a letter could start the
+// run: neutrals between a right-to-left letter and an embedding take the
+// direction of both and join the run), when the run holds nothing but
+// right-to-left letters, numbers, neutrals and marks (no left-to-right letter, bracket,
 // tab, line or paragraph separator or direction control), and both S and T
 // are right-to-left letters at grapheme boundaries with no letter joining
 // onto them from before. Every rule of the algorithm then sees the same
@@ -136,6 +138,9 @@ private:
     std::optional<qsizetype> tailStart_;
     std::optional<Tail> endedTail_;
     bool tailMayStart_ = true;
+    // Whether the last strong type read is left to right, as the text's
+    // start is; numbers take the type of the letter before them.
+    bool lastStrongLeftToRight_ = true;
     qsizetype lastStrongEnd_ = 0;
     // Where the left-to-right run left open to the end starts, while the
     // text read holds one, and whether it ends with a letter or number.

@@ -251,6 +251,19 @@ void TestTCanvas::onlyWhatCanBeSeenIsShaped_data()
         << QString::fromUtf8("\u2067") +
                (Hebrew(7) + QString::fromUtf8("\u05B8 ") + QStringLiteral("12, ")).repeated(150)
         << 20;
+    // Neutrals after a right-to-left letter, a tab among them or not, are
+    // right to left before the run or embedding that follows them: they
+    // and the letters before them join the run, and its middle is kept.
+    for (const int letters : {10, 16, 22, 28}) {
+        QTest::addRow("Arabic and neutrals before an embedding left open, %d", letters)
+            << QString::fromUtf8("لا").repeated(letters) + QString::fromUtf8(",,‫") +
+                   QString::fromUtf8("مرحبا").repeated(200)
+            << 12;
+        QTest::addRow("Arabic, a tab and neutrals before Arabic to the end, %d", letters)
+            << QString::fromUtf8("لا").repeated(letters) + QString::fromUtf8("	😀😀😀😀😀") +
+                   QString::fromUtf8("مرحبا").repeated(200)
+            << 12;
+    }
     // Right-to-left runs ended by a left-to-right letter show their end
     // first just the same, and what follows them lies to their right.
     QTest::newRow("right-to-left run ended by a letter")
