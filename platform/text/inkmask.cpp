@@ -1,9 +1,15 @@
 // SPDX-License-Identifier: MIT
 #include "inkmask.h"
 
+#include "outlinecoverage.h"
 #include "outlineplacer.h"
 
 #include <cmath>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -20,26 +26,33 @@ std::optional<int> WholePixels(double distance)
     return static_cast<int>(distance);
 }
 
+// The colour, premultiplied, scaled by a coverage of 0 to 255 as Qt scales
+// one, two channels at a time.
+QRgb Scaled(QRgb premultiplied, uint coverage)
+{
+    uint redBlue = (premultiplied & 0xFF00FF) * coverage;
+    redBlue = ((redBlue + ((redBlue >> 8) & 0xFF00FF) + 0x800080) >> 8) & 0xFF00FF;
+    uint alphaGreen = ((premultiplied >> 8) & 0xFF00FF) * coverage;
+    alphaGreen = (alphaGreen + ((alphaGreen >> 8) & 0xFF00FF) + 0x800080) & 0xFF00FF00;
+    return redBlue | alphaGreen;
+}
+
 } // namespace
 
 InkMask::InkMask(const ShapedText &text, double scale, QPointF cellOrigin, QPointF baselineStart,
                  const QRectF &ink, const QRectF &needed)
     : scale_(scale), cellOrigin_(cellOrigin),
       region_((needed.adjusted(-neighbourhood, -neighbourhood, neighbourhood, neighbourhood) & ink)
-                  .toAlignedRect()),
-      coverage_(region_.size(), QImage::Format_ARGB32_Premultiplied)
+                  .toAlignedRect())
 {
-    coverage_.fill(Qt::transparent);
-    OutlinePlacer placer(
-        scale, baselineStart - region_.topLeft(),
-        QRectF(coverage_.rect()).adjusted(-clipMargin, -clipMargin, clipMargin, clipMargin));
+    OutlinePlacer placer(scale, baselineStart - region_.topLeft(),
+                         QRectF(QPointF(), region_.size())
+                             .adjusted(-clipMargin, -clipMargin, clipMargin, clipMargin));
     for (const ShapedText::Glyph &glyph : text.Glyphs()) {
         if (placer.Reaches(glyph.bounds))
             placer.Add(glyph.outline);
     }
-    QPainter painter(&coverage_);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.fillPath(placer.Result(), Qt::black);
+    coverage_ = OutlineCoverage(placer.Result(), region_.size());
 }
 
 std::optional<QPoint> InkMask::ShiftFor(double scale, QPointF cellOrigin,
@@ -57,11 +70,43 @@ std::optional<QPoint> InkMask::ShiftFor(double scale, QPointF cellOrigin,
 void InkMask::Draw(QPainter &painter, QPoint shift, const QColor &color)
 {
     if (tinted_.isNull() || color != tint_) {
-        tinted_ = coverage_;
-        QPainter tint(&tinted_);
-        tint.setCompositionMode(QPainter::CompositionMode_SourceIn);
-        tint.fillRect(tinted_.rect(), color);
+        Tint(color);
         tint_ = color;
     }
     painter.drawImage(region_.topLeft() + shift, tinted_);
+}
+
+void InkMask::Tint(const QColor &color)
+{
+    const QRgb premultiplied = qPremultiply(color.rgba());
+    tinted_ = QImage(coverage_.size(), QImage::Format_ARGB32_Premultiplied);
+    const int width = coverage_.width();
+    for (int y = 0; y < coverage_.height(); ++y) {
+        const uchar *coverage = coverage_.constScanLine(y);
+        auto *tinted = reinterpret_cast<QRgb *>(tinted_.scanLine(y));
+        int x = 0;
+#if defined(__SSE2__)
+        // Four pixels at a time, each channel in 16 bits.
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i channels = _mm_unpacklo_epi8(_mm_set1_epi32(int(premultiplied)), zero);
+        const __m128i rounding = _mm_set1_epi16(0x80);
+        const auto scaled = [&](__m128i coverages) {
+            const __m128i products = _mm_mullo_epi16(channels, coverages);
+            return _mm_srli_epi16(
+                _mm_add_epi16(_mm_add_epi16(products, _mm_srli_epi16(products, 8)), rounding), 8);
+        };
+        for (; x + 4 <= width; x += 4) {
+            int four;
+            std::memcpy(&four, coverage + x, sizeof four);
+            const __m128i pairs =
+                _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(four), zero),
+                                   _mm_unpacklo_epi8(_mm_cvtsi32_si128(four), zero));
+            const __m128i pixels = _mm_packus_epi16(scaled(_mm_unpacklo_epi32(pairs, pairs)),
+                                                    scaled(_mm_unpackhi_epi32(pairs, pairs)));
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(tinted + x), pixels);
+        }
+#endif
+        for (; x < width; ++x)
+            tinted[x] = Scaled(premultiplied, coverage[x]);
+    }
 }

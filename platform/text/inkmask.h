@@ -28,9 +28,12 @@ public:
     void Draw(QPainter &painter, QPoint shift, const QColor &color);
 
 private:
+    void Tint(const QColor &color);
+
     double scale_;
     QPointF cellOrigin_;
     QRect region_;
+    // Alpha only; the copies are drawn from it tinted.
     QImage coverage_;
     QImage tinted_;
     QColor tint_;

@@ -72,7 +72,9 @@ void TestTMetafile::playsAsTheBitmapDraws_data()
 }
 
 // Each copy's outlines, filled as recorded, leave what the bitmap's canvas
-// leaves, but for the antialiasing along their edges.
+// leaves, but for the antialiasing along their edges: Qt, playing them,
+// works out how much of an edge pixel they cover less closely than the
+// canvas does, a few levels off in most of them.
 void TestTMetafile::playsAsTheBitmapDraws()
 {
     QFETCH(Drawing, drawing);
@@ -82,7 +84,7 @@ void TestTMetafile::playsAsTheBitmapDraws()
     const QImage bitmap = OnBitmap(drawing);
     const QImage played = PlayedMetafile(metafile);
     QCOMPARE(played.size(), bitmap.size());
-    const EdgeDifferences found = CompareAlongEdges(bitmap, played, 2, 1);
+    const EdgeDifferences found = CompareAlongEdges(bitmap, played, 8, 1);
     QVERIFY2(found.offEdges == 0 && found.differing * 20 <= found.edgePixels,
              qPrintable(QStringLiteral("%1 differ, %2 off the edges, of %3")
                             .arg(found.differing)

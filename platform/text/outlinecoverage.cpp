@@ -1,0 +1,261 @@
+// SPDX-License-Identifier: MIT
+#include "outlinecoverage.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace {
+
+// How far the lines that stand for a curve may stray from it, in pixels.
+constexpr double flatness = 0.05;
+// The most lines one curve becomes: enough for any curve on a surface Qt
+// can hold.
+constexpr int mostSteps = 4096;
+// Rows summed at once, so that the sums never take as much memory as the
+// coverage of a large picture.
+constexpr int bandRows = 16;
+
+struct Line
+{
+    float x0, y0, x1, y1;
+};
+
+void AddCubic(std::vector<Line> &lines, QPointF p0, QPointF p1, QPointF p2, QPointF p3)
+{
+    // Chords of n equal steps stray at most 3/4 of the larger second
+    // difference of the control points, over n squared.
+    const QPointF d1 = p0 - 2 * p1 + p2, d2 = p1 - 2 * p2 + p3;
+    const double largest =
+        std::sqrt(std::max(QPointF::dotProduct(d1, d1), QPointF::dotProduct(d2, d2)));
+    const double wanted = std::ceil(std::sqrt(0.75 * largest / flatness));
+    const int steps = wanted < mostSteps ? std::max(1, int(wanted)) : mostSteps;
+    // The curve's polynomial, followed step by step by its differences.
+    const double h = 1.0 / steps;
+    const QPointF a = p3 - p0 + 3 * (p1 - p2), b = 3 * (p0 - 2 * p1 + p2), c = 3 * (p1 - p0);
+    QPointF first = a * (h * h * h) + b * (h * h) + c * h;
+    QPointF second = a * (6 * h * h * h) + b * (2 * h * h);
+    const QPointF third = a * (6 * h * h * h);
+    QPointF from = p0;
+    for (int i = 1; i < steps; ++i) {
+        const QPointF to = from + first;
+        lines.push_back({float(from.x()), float(from.y()), float(to.x()), float(to.y())});
+        from = to;
+        first += second;
+        second += third;
+    }
+    lines.push_back({float(from.x()), float(from.y()), float(p3.x()), float(p3.y())});
+}
+
+// The outlines as lines, every subpath closed; lines along a row add
+// nothing. A subpath with a point no float holds is left out whole: without
+// some of its lines the rest would cover all on one side of them.
+std::vector<Line> Flatten(const QPainterPath &path)
+{
+    std::vector<Line> lines;
+    std::size_t subpathStart = 0;
+    QPointF start, current;
+    const auto lineTo = [&](QPointF to) {
+        if (current.y() != to.y())
+            lines.push_back({float(current.x()), float(current.y()), float(to.x()), float(to.y())});
+        current = to;
+    };
+    const auto endSubpath = [&] {
+        if (current != start)
+            lineTo(start);
+        const bool held = std::all_of(lines.begin() + subpathStart, lines.end(), [](const Line &l) {
+            return std::isfinite(l.x0) && std::isfinite(l.y0) && std::isfinite(l.x1) &&
+                   std::isfinite(l.y1);
+        });
+        if (!held)
+            lines.resize(subpathStart);
+        subpathStart = lines.size();
+    };
+    for (int i = 0; i < path.elementCount(); ++i) {
+        const QPainterPath::Element element = path.elementAt(i);
+        switch (element.type) {
+        case QPainterPath::MoveToElement:
+            endSubpath();
+            start = current = element;
+            break;
+        case QPainterPath::LineToElement:
+            lineTo(element);
+            break;
+        case QPainterPath::CurveToElement:
+            AddCubic(lines, current, element, path.elementAt(i + 1), path.elementAt(i + 2));
+            current = path.elementAt(i + 2);
+            i += 2;
+            break;
+        case QPainterPath::CurveToDataElement:
+            break;
+        }
+    }
+    endSubpath();
+    // Lines along a row, as pieces of curves, add nothing either.
+    std::erase_if(lines, [](const Line &l) { return l.y0 == l.y1; });
+    return lines;
+}
+
+// Adds, for a piece of an edge within one row, from x0 to x1 across it with
+// `height` of the row's height (negative going up), the area it covers to
+// its right in each pixel, less what it covers in the pixel before: the sum
+// of a row's areas up to a pixel is how much of that pixel lies inside.
+void AddToRow(float *areas, int width, float x0, float x1, float height)
+{
+    if (x0 > x1)
+        std::swap(x0, x1);
+    if (x1 <= 0) {
+        areas[0] += height;
+        return;
+    }
+    if (x0 < 0) {
+        // The part left of the first pixel covers all of it.
+        const float left = height * -x0 / (x1 - x0);
+        areas[0] += left;
+        height -= left;
+        x0 = 0;
+    }
+    if (x0 >= width)
+        return;
+    // The sums reach one pixel past the last, which nothing reads.
+    const auto add = [&](int i, float area) {
+        if (i <= width)
+            areas[i] += area;
+    };
+    const int first = int(x0);
+    const float end = std::ceil(x1);
+    if (end <= first + 1) {
+        const float middle = 0.5f * (x0 + x1) - first;
+        areas[first] += height * (1 - middle);
+        add(first + 1, height * middle);
+        return;
+    }
+    const int last = int(end);
+    const float slope = 1 / (x1 - x0);
+    const float into = x0 - first;
+    const float firstArea = 0.5f * slope * (1 - into) * (1 - into);
+    const float out = x1 - end + 1;
+    const float lastArea = 0.5f * slope * out * out;
+    areas[first] += height * firstArea;
+    if (last == first + 2) {
+        add(first + 1, height * (1 - firstArea - lastArea));
+    } else {
+        const float second = slope * (1.5f - into);
+        add(first + 1, height * (second - firstArea));
+        for (int i = first + 2, stop = std::min(last - 1, width + 1); i < stop; ++i)
+            areas[i] += height * slope;
+        add(last - 1, height * (1 - second - (last - first - 3) * slope - lastArea));
+    }
+    add(last, height * lastArea);
+}
+
+void AddLine(float *areas, int width, int rows, float top, const Line &line)
+{
+    float x0 = line.x0, y0 = line.y0 - top, x1 = line.x1, y1 = line.y1 - top;
+    float direction = 1;
+    if (y0 > y1) {
+        std::swap(x0, x1);
+        std::swap(y0, y1);
+        direction = -1;
+    }
+    const float dxdy = (x1 - x0) / (y1 - y0);
+    float x = x0;
+    if (y0 < 0) {
+        x -= y0 * dxdy;
+        y0 = 0;
+    }
+    y1 = std::min(y1, float(rows));
+    const int stride = width + 2;
+    for (int y = int(y0); y < y1; ++y) {
+        const float height = std::min(float(y + 1), y1) - std::max(float(y), y0);
+        const float next = x + dxdy * height;
+        AddToRow(areas + std::size_t(y) * stride, width, x, next, height * direction);
+        x = next;
+    }
+}
+
+// Adds up a row's areas into its coverage.
+void SumRow(const float *areas, uchar *coverage, int width)
+{
+    int x = 0;
+    float sum = 0;
+#if defined(__SSE2__)
+    const __m128 magnitude = _mm_castsi128_ps(_mm_set1_epi32(0x7FFFFFFF));
+    const __m128 one = _mm_set1_ps(1), full = _mm_set1_ps(255), half = _mm_set1_ps(0.5f);
+    __m128 carry = _mm_setzero_ps();
+    for (; x + 4 <= width; x += 4) {
+        // Four sums at once: each area added to those after it.
+        __m128 sums = _mm_loadu_ps(areas + x);
+        sums = _mm_add_ps(sums, _mm_castsi128_ps(_mm_slli_si128(_mm_castps_si128(sums), 4)));
+        sums = _mm_add_ps(sums, _mm_castsi128_ps(_mm_slli_si128(_mm_castps_si128(sums), 8)));
+        sums = _mm_add_ps(sums, carry);
+        carry = _mm_shuffle_ps(sums, sums, _MM_SHUFFLE(3, 3, 3, 3));
+        const __m128 covered = _mm_min_ps(_mm_and_ps(sums, magnitude), one);
+        __m128i bytes = _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(covered, full), half));
+        bytes = _mm_packs_epi32(bytes, bytes);
+        bytes = _mm_packus_epi16(bytes, bytes);
+        const int four = _mm_cvtsi128_si32(bytes);
+        std::memcpy(coverage + x, &four, sizeof four);
+    }
+    sum = _mm_cvtss_f32(carry);
+#endif
+    for (; x < width; ++x) {
+        sum += areas[x];
+        const float covered = std::fabs(sum);
+        coverage[x] = uchar((covered < 1 ? covered : 1) * 255 + 0.5f);
+    }
+}
+
+} // namespace
+
+QImage OutlineCoverage(const QPainterPath &outlines, QSize size)
+{
+    QImage coverage(size, QImage::Format_Alpha8);
+    if (coverage.isNull())
+        return coverage;
+    coverage.fill(0);
+    const std::vector<Line> lines = Flatten(outlines);
+    const int width = size.width();
+    const int bands = (size.height() + bandRows - 1) / bandRows;
+
+    // The lines sorted by the band they start in.
+    const auto bandOf = [&](const Line &l) {
+        const float top = std::floor(std::min(l.y0, l.y1) / bandRows);
+        return top < 0 ? 0 : top < bands ? int(top) : bands;
+    };
+    std::vector<std::size_t> firstOfBand(bands + 2, 0);
+    for (const Line &l : lines)
+        ++firstOfBand[bandOf(l) + 1];
+    for (int b = 0; b <= bands; ++b)
+        firstOfBand[b + 1] += firstOfBand[b];
+    std::vector<Line> sorted(lines.size());
+    {
+        std::vector<std::size_t> place(firstOfBand.begin(), firstOfBand.end() - 1);
+        for (const Line &l : lines)
+            sorted[place[bandOf(l)]++] = l;
+    }
+
+    const int stride = width + 2;
+    std::vector<float> areas(std::size_t(stride) * bandRows);
+    std::vector<const Line *> active;
+    for (int band = 0; band < bands; ++band) {
+        const int top = band * bandRows;
+        const int rows = std::min(bandRows, size.height() - top);
+        std::erase_if(active, [&](const Line *l) { return std::max(l->y0, l->y1) <= top; });
+        for (std::size_t i = firstOfBand[band]; i < firstOfBand[band + 1]; ++i)
+            active.push_back(&sorted[i]);
+        if (active.empty())
+            continue;
+        std::fill(areas.begin(), areas.end(), 0.0f);
+        for (const Line *line : active)
+            AddLine(areas.data(), width, rows, top, *line);
+        for (int y = 0; y < rows; ++y)
+            SumRow(areas.data() + std::size_t(y) * stride, coverage.scanLine(top + y), width);
+    }
+    return coverage;
+}

@@ -1,0 +1,19 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QImage>
+#include <QPainterPath>
+#include <QSize>
+
+// How much of each pixel of an image of `size` the outlines cover, filled by
+// the non-zero rule, in an 8-bit alpha image: the area of the pixel inside
+// them, worked out from the outlines' edges, curves followed to within a
+// twentieth of a pixel. Outlines reaching past the image are cut at its edges.
+// Where outlines that overlap both cover part of a pixel, their areas add up
+// in it, as in Qt's own filling.
+//
+// QPainter fills the same way, but keeps the cells of each row in a list it
+// walks for every edge it adds: the glyphs of a line of text, side by side,
+// take it several times as long as this, which sums every row's areas in an
+// array and adds them up once.
+QImage OutlineCoverage(const QPainterPath &outlines, QSize size);
