@@ -150,6 +150,10 @@ void ShapedText::Shape(QStringView text, const FontFace &face)
     option.setWrapMode(QTextOption::NoWrap);
     option.setTextDirection(Qt::LeftToRight);
     option.setUseDesignMetrics(true);
+    // The spaces before a forced line break take their room on the one
+    // baseline, as any others do, and those at the end are part of the
+    // text's cells: each line is as wide as its natural width with them.
+    option.setFlags(QTextOption::IncludeTrailingSpaces);
     // Set, for the width of each tab to be known: each then takes the
     // face's advance for it instead.
     option.setTabStopDistance(tabStops);
@@ -191,7 +195,7 @@ void ShapedText::Shape(QStringView text, const FontFace &face)
             }
             from = at + 1;
         }
-        advance_ += line.horizontalAdvance() + tabsMoved;
+        advance_ += line.naturalTextWidth() + tabsMoved;
     }
 }
 

@@ -256,7 +256,7 @@ void TestTCanvas::onlyWhatCanBeSeenIsShaped_data()
     // and the letters before them join the run, and its middle is kept.
     for (const int letters : {10, 16, 22, 28}) {
         QTest::addRow("Arabic and neutrals before an embedding left open, %d", letters)
-            << QString::fromUtf8("لا").repeated(letters) + QString::fromUtf8(",,‫") +
+            << QString::fromUtf8("لا").repeated(letters) + QStringLiteral(",,") + QChar(0x202B) +
                    QString::fromUtf8("مرحبا").repeated(200)
             << 12;
         QTest::addRow("Arabic, a tab and neutrals before Arabic to the end, %d", letters)
@@ -264,6 +264,12 @@ void TestTCanvas::onlyWhatCanBeSeenIsShaped_data()
                    QString::fromUtf8("مرحبا").repeated(200)
             << 12;
     }
+    // Spaces before a forced line break keep what follows on the one
+    // baseline out of view.
+    QTest::newRow("spaces before a line separator")
+        << QStringLiteral("aa") + QStringLiteral(" ").repeated(300) + QChar(QChar::LineSeparator) +
+               QStringLiteral("bb")
+        << 12;
     // Right-to-left runs ended by a left-to-right letter show their end
     // first just the same, and what follows them lies to their right.
     QTest::newRow("right-to-left run ended by a letter")
