@@ -195,6 +195,11 @@ void CutFinder::ReadPlain(qsizetype from)
         const bool mayStop = !(rightToLeftSeen && (locked || direction != QChar::DirL));
         const qsizetype limit =
             mayStop ? std::max(at + 1, std::min(from, text_.size())) : text_.size();
+        // Four at a time while all four match, then one by one.
+        while (at + 4 < limit &&
+               ((table[units[at + 1]] ^ entry) | (table[units[at + 2]] ^ entry) |
+                (table[units[at + 3]] ^ entry) | (table[units[at + 4]] ^ entry)) == 0)
+            at += 4;
         while (at + 1 < limit && table[units[at + 1]] == entry)
             ++at;
         if (direction == QChar::DirR || direction == QChar::DirAL || direction == QChar::DirAN ||
@@ -208,7 +213,16 @@ void CutFinder::ReadPlain(qsizetype from)
         if (!outermost && !tailMayStart && rightToLeftSeen) {
             const qsizetype stretch = at + 1;
             quint32 kinds = 0;
-            for (++at; at < text_.size(); ++at) {
+            // Four at a time while all four are plain, then one by one.
+            for (++at; at + 4 <= text_.size(); at += 4) {
+                const quint16 e0 = table[units[at]], e1 = table[units[at + 1]],
+                              e2 = table[units[at + 2]], e3 = table[units[at + 3]];
+                if (!(e0 & e1 & e2 & e3 & plainBit))
+                    break;
+                kinds |= 1u << (e0 & directionBits) | 1u << (e1 & directionBits) |
+                         1u << (e2 & directionBits) | 1u << (e3 & directionBits);
+            }
+            for (; at < text_.size(); ++at) {
                 const quint16 next = table[units[at]];
                 if (!(next & plainBit))
                     break;

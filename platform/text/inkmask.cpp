@@ -45,14 +45,20 @@ InkMask::InkMask(const ShapedText &text, double scale, QPointF cellOrigin, QPoin
       region_((needed.adjusted(-neighbourhood, -neighbourhood, neighbourhood, neighbourhood) & ink)
                   .toAlignedRect())
 {
-    OutlinePlacer placer(scale, baselineStart - region_.topLeft(),
-                         QRectF(QPointF(), region_.size())
+    // Rows counted from the baseline's, so that masks of one text in
+    // regions of other heights, as a wider picture's, fill its rows alike.
+    // A baseline far off the picture is no row of it.
+    const double baseline = std::floor(baselineStart.y());
+    const int baselineRow = std::abs(baseline) < 1e6 ? int(baseline) : region_.top();
+    const int firstRow = region_.top() - baselineRow;
+    OutlinePlacer placer(scale, baselineStart - QPointF(region_.left(), baselineRow),
+                         QRectF(QPointF(0, firstRow), region_.size())
                              .adjusted(-clipMargin, -clipMargin, clipMargin, clipMargin));
     for (const ShapedText::Glyph &glyph : text.Glyphs()) {
         if (placer.Reaches(glyph.bounds))
             placer.Add(glyph.outline);
     }
-    coverage_ = OutlineCoverage(placer.Result(), region_.size());
+    coverage_ = OutlineCoverage(placer.Result(), region_.size(), firstRow);
 }
 
 std::optional<QPoint> InkMask::ShiftFor(double scale, QPointF cellOrigin,

@@ -213,7 +213,7 @@ void SumRow(const float *areas, uchar *coverage, int width)
 
 } // namespace
 
-QImage OutlineCoverage(const QPainterPath &outlines, QSize size)
+QImage OutlineCoverage(const QPainterPath &outlines, QSize size, int firstRow)
 {
     QImage coverage(size, QImage::Format_Alpha8);
     if (coverage.isNull())
@@ -221,12 +221,18 @@ QImage OutlineCoverage(const QPainterPath &outlines, QSize size)
     coverage.fill(0);
     const std::vector<Line> lines = Flatten(outlines);
     const int width = size.width();
-    const int bands = (size.height() + bandRows - 1) / bandRows;
+    // Bands start at whole multiples of their height in the outlines' rows,
+    // wherever the image starts, so that every row is summed alike.
+    const auto bandAt = [](int row) {
+        return row >= 0 ? row / bandRows : -((-row + bandRows - 1) / bandRows);
+    };
+    const int firstBand = bandAt(firstRow);
+    const int bands = bandAt(firstRow + size.height() - 1) - firstBand + 1;
 
     // The lines sorted by the band they start in.
     const auto bandOf = [&](const Line &l) {
-        const float top = std::floor(std::min(l.y0, l.y1) / bandRows);
-        return top < 0 ? 0 : top < bands ? int(top) : bands;
+        const float band = std::floor(std::min(l.y0, l.y1) / bandRows) - float(firstBand);
+        return band < 0 ? 0 : band < bands ? int(band) : bands;
     };
     std::vector<std::size_t> firstOfBand(bands + 2, 0);
     for (const Line &l : lines)
@@ -244,8 +250,7 @@ QImage OutlineCoverage(const QPainterPath &outlines, QSize size)
     std::vector<float> areas(std::size_t(stride) * bandRows);
     std::vector<const Line *> active;
     for (int band = 0; band < bands; ++band) {
-        const int top = band * bandRows;
-        const int rows = std::min(bandRows, size.height() - top);
+        const int top = (firstBand + band) * bandRows;
         std::erase_if(active, [&](const Line *l) { return std::max(l->y0, l->y1) <= top; });
         for (std::size_t i = firstOfBand[band]; i < firstOfBand[band + 1]; ++i)
             active.push_back(&sorted[i]);
@@ -253,9 +258,12 @@ QImage OutlineCoverage(const QPainterPath &outlines, QSize size)
             continue;
         std::fill(areas.begin(), areas.end(), 0.0f);
         for (const Line *line : active)
-            AddLine(areas.data(), width, rows, top, *line);
-        for (int y = 0; y < rows; ++y)
-            SumRow(areas.data() + std::size_t(y) * stride, coverage.scanLine(top + y), width);
+            AddLine(areas.data(), width, bandRows, float(top), *line);
+        const int from = std::max(top, firstRow);
+        const int to = std::min(top + bandRows, firstRow + size.height());
+        for (int row = from; row < to; ++row)
+            SumRow(areas.data() + std::size_t(row - top) * stride,
+                   coverage.scanLine(row - firstRow), width);
     }
     return coverage;
 }

@@ -16,4 +16,9 @@
 // walks for every edge it adds: the glyphs of a line of text, side by side,
 // take it several times as long as this, which sums every row's areas in an
 // array and adds them up once.
-QImage OutlineCoverage(const QPainterPath &outlines, QSize size);
+//
+// The image's first row is row `firstRow` of the outlines. Outlines moved
+// by whole rows, with the image, are covered exactly alike: their points,
+// which the caller keeps at the same place relative to these rows, are
+// summed in the same way.
+QImage OutlineCoverage(const QPainterPath &outlines, QSize size, int firstRow = 0);

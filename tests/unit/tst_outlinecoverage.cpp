@@ -17,6 +17,7 @@ private slots:
     void coversTheAreaInside_data();
     void coversTheAreaInside();
     void followsCurves();
+    void wholeRowsAwayAlike();
     void oddOutlinesCoverNothingOrAreCut_data();
     void oddOutlinesCoverNothingOrAreCut();
 };
@@ -138,6 +139,20 @@ void TestOutlineCoverage::coversTheAreaInside()
                     QStringLiteral("at %1, %2: %3 for %4").arg(x).arg(y).arg(found).arg(expected)));
         }
     }
+}
+
+// A text's masks in pictures of other heights start at other rows: moved
+// with the image by whole rows, the same outlines cover exactly alike.
+void TestOutlineCoverage::wholeRowsAwayAlike()
+{
+    QPainterPath circle;
+    circle.addEllipse(QPointF(10.3, 9.7), 7.6, 7.6);
+    const QImage coverage = OutlineCoverage(circle, QSize(21, 20));
+    for (const int rows : {1, 3, 16, 21, 37, 1000}) {
+        const QImage taller = OutlineCoverage(circle, QSize(21, 20 + rows), -rows);
+        QCOMPARE(taller.copy(0, rows, 21, 20), coverage);
+    }
+    QCOMPARE(OutlineCoverage(circle, QSize(21, 17), 3), coverage.copy(0, 3, 21, 17));
 }
 
 void TestOutlineCoverage::oddOutlinesCoverNothingOrAreCut_data()
