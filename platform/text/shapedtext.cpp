@@ -186,7 +186,7 @@ void ShapedText::Shape(QStringView text, const FontFace &face)
             if (at < lineEnd && text[at] != u'\t')
                 continue;
             if (at > from)
-                AddGlyphs(line.glyphRuns(from, at - from), face, lineStart - QPointF(tabsMoved, 0));
+                AddRange(text, line, from, at, face, lineStart - QPointF(tabsMoved, 0));
             if (at < lineEnd) {
                 // Qt's tab ends at the next of its stops.
                 int tab = at;
@@ -196,6 +196,31 @@ void ShapedText::Shape(QStringView text, const FontFace &face)
             from = at + 1;
         }
         advance_ += line.naturalTextWidth() + tabsMoved;
+    }
+}
+
+// Qt's stand-in, drawing a script no font has, gives each of its characters
+// a box, spaces too: those are left out, blank as in any font.
+void ShapedText::AddRange(QStringView text, const QTextLine &line, int from, int to,
+                          const FontFace &face, QPointF origin)
+{
+    const QList<QGlyphRun> runs = line.glyphRuns(from, to - from);
+    if (std::none_of(runs.begin(), runs.end(),
+                     [](const QGlyphRun &run) { return FontFace::IsStandIn(run.rawFont()); })) {
+        AddGlyphs(runs, face, origin);
+        return;
+    }
+    const auto isSpace = [&](int i) { return text[i].category() == QChar::Separator_Space; };
+    for (int start = from; start < to;) {
+        if (isSpace(start)) {
+            ++start;
+            continue;
+        }
+        int end = start;
+        while (end < to && !isSpace(end))
+            ++end;
+        AddGlyphs(line.glyphRuns(start, end - start), face, origin);
+        start = end;
     }
 }
 

@@ -270,6 +270,14 @@ void TestTCanvas::onlyWhatCanBeSeenIsShaped_data()
         << QStringLiteral("aa") + QStringLiteral(" ").repeated(300) + QChar(QChar::LineSeparator) +
                QStringLiteral("bb")
         << 12;
+    // Where no font has the script, Qt's stand-in draws a box for each of
+    // its characters, but none for the spaces after them, whether they end
+    // the text or a line before a line separator.
+    QTest::newRow("spaces after a script no font may have, before line separators")
+        << QStringLiteral("%%%aaaaaaa") + QString::fromUtf8("नमस्ते") +
+               QStringLiteral(" ").repeated(129) +
+               QString(QChar(QChar::LineSeparator)).repeated(128)
+        << 16;
     // Right-to-left runs ended by a left-to-right letter show their end
     // first just the same, and what follows them lies to their right.
     QTest::newRow("right-to-left run ended by a letter")
@@ -554,6 +562,7 @@ void TestTCanvas::scriptNoFontCanShapeShowsBoxes()
         QSKIP("a font here can shape Devanagari");
     // Qt's own stand-in for such a script would leave a frame too thin to see.
     const QRect ink = InkBounds(TextPicture(300, 200, -100, QStringLiteral("नमस्ते")));
+    QCOMPARE(InkBounds(TextPicture(300, 200, -100, QStringLiteral("नमस्ते    "))), ink);
     QVERIFY(!ink.isNull());
     QVERIFY2(ink.height() > 50 && ink.width() > 100,
              qPrintable(QStringLiteral("ink %1 x %2").arg(ink.width()).arg(ink.height())));
