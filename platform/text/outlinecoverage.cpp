@@ -55,9 +55,9 @@ void AddCubic(std::vector<Line> &lines, QPointF p0, QPointF p1, QPointF p2, QPoi
 // The outlines as lines, every subpath closed; lines along a row add
 // nothing. A subpath with a point no float holds is left out whole: without
 // some of its lines the rest would cover all on one side of them.
-std::vector<Line> Flatten(const QPainterPath &path)
+void Flatten(const QPainterPath &path, std::vector<Line> &lines)
 {
-    std::vector<Line> lines;
+    lines.clear();
     std::size_t subpathStart = 0;
     QPointF start, current;
     const auto lineTo = [&](QPointF to) {
@@ -98,7 +98,6 @@ std::vector<Line> Flatten(const QPainterPath &path)
     endSubpath();
     // Lines along a row, as pieces of curves, add nothing either.
     std::erase_if(lines, [](const Line &l) { return l.y0 == l.y1; });
-    return lines;
 }
 
 // Adds, for a piece of an edge within one row, from x0 to x1 across it with
@@ -113,6 +112,14 @@ void AddToRow(float *areas, int width, float x0, float x1, float height)
         areas[0] += height;
         return;
     }
+    if (x0 >= width)
+        return;
+    // The part right of the sums adds to none of them.
+    const float right = float(width) + 1;
+    if (x1 > right) {
+        height *= (right - x0) / (x1 - x0);
+        x1 = right;
+    }
     if (x0 < 0) {
         // The part left of the first pixel covers all of it.
         const float left = height * -x0 / (x1 - x0);
@@ -120,8 +127,6 @@ void AddToRow(float *areas, int width, float x0, float x1, float height)
         height -= left;
         x0 = 0;
     }
-    if (x0 >= width)
-        return;
     // The sums reach one pixel past the last, which nothing reads.
     const auto add = [&](int i, float area) {
         if (i <= width)
@@ -154,27 +159,30 @@ void AddToRow(float *areas, int width, float x0, float x1, float height)
     add(last, height * lastArea);
 }
 
-void AddLine(float *areas, int width, int rows, float top, const Line &line)
+// Adds a line's pieces in the rows from `first` to `first + count` of the
+// band starting at row `top`; the areas hold those rows only.
+void AddLine(float *areas, int width, int first, int count, int top, const Line &line)
 {
-    float x0 = line.x0, y0 = line.y0 - top, x1 = line.x1, y1 = line.y1 - top;
+    double x0 = line.x0, y0 = double(line.y0) - top, x1 = line.x1, y1 = double(line.y1) - top;
     float direction = 1;
     if (y0 > y1) {
         std::swap(x0, x1);
         std::swap(y0, y1);
         direction = -1;
     }
-    const float dxdy = (x1 - x0) / (y1 - y0);
-    float x = x0;
-    if (y0 < 0) {
-        x -= y0 * dxdy;
-        y0 = 0;
+    const double dxdy = (x1 - x0) / (y1 - y0);
+    double x = x0;
+    if (y0 < first) {
+        x += (first - y0) * dxdy;
+        y0 = first;
     }
-    y1 = std::min(y1, float(rows));
+    y1 = std::min(y1, double(first + count));
     const int stride = width + 2;
-    for (int y = int(y0); y < y1; ++y) {
-        const float height = std::min(float(y + 1), y1) - std::max(float(y), y0);
-        const float next = x + dxdy * height;
-        AddToRow(areas + std::size_t(y) * stride, width, x, next, height * direction);
+    for (int y = int(std::floor(y0)); y < y1; ++y) {
+        const double height = std::min(double(y + 1), y1) - std::max(double(y), y0);
+        const double next = x + dxdy * height;
+        AddToRow(areas + std::size_t(y - first) * stride, width, float(x), float(next),
+                 float(height) * direction);
         x = next;
     }
 }
@@ -211,6 +219,27 @@ void SumRow(const float *areas, uchar *coverage, int width)
     }
 }
 
+struct Scratch
+{
+    std::vector<Line> lines;
+    std::vector<Line> sorted;
+    std::vector<float> areas;
+    std::vector<const Line *> active;
+};
+
+struct ScratchReleaser
+{
+    static constexpr std::size_t mostKept = 256 * 1024;
+    Scratch &scratch;
+    ~ScratchReleaser()
+    {
+        if ((scratch.lines.capacity() + scratch.sorted.capacity()) * sizeof(Line) +
+                scratch.areas.capacity() * sizeof(float) >
+            mostKept)
+            scratch = Scratch();
+    }
+};
+
 } // namespace
 
 QImage OutlineCoverage(const QPainterPath &outlines, QSize size, int firstRow)
@@ -219,7 +248,12 @@ QImage OutlineCoverage(const QPainterPath &outlines, QSize size, int firstRow)
     if (coverage.isNull())
         return coverage;
     coverage.fill(0);
-    const std::vector<Line> lines = Flatten(outlines);
+    // Kept from one call to the next, for the masks of one press to take no
+    // memory from the system and give it back each time; let go when large.
+    thread_local Scratch scratch;
+    const ScratchReleaser releaser{scratch};
+    std::vector<Line> &lines = scratch.lines;
+    Flatten(outlines, lines);
     const int width = size.width();
     // Bands start at whole multiples of their height in the outlines' rows,
     // wherever the image starts, so that every row is summed alike.
@@ -239,7 +273,8 @@ QImage OutlineCoverage(const QPainterPath &outlines, QSize size, int firstRow)
         ++firstOfBand[bandOf(l) + 1];
     for (int b = 0; b <= bands; ++b)
         firstOfBand[b + 1] += firstOfBand[b];
-    std::vector<Line> sorted(lines.size());
+    std::vector<Line> &sorted = scratch.sorted;
+    sorted.resize(lines.size());
     {
         std::vector<std::size_t> place(firstOfBand.begin(), firstOfBand.end() - 1);
         for (const Line &l : lines)
@@ -247,8 +282,10 @@ QImage OutlineCoverage(const QPainterPath &outlines, QSize size, int firstRow)
     }
 
     const int stride = width + 2;
-    std::vector<float> areas(std::size_t(stride) * bandRows);
-    std::vector<const Line *> active;
+    std::vector<float> &areas = scratch.areas;
+    areas.resize(std::size_t(stride) * std::min(bandRows, size.height()));
+    std::vector<const Line *> &active = scratch.active;
+    active.clear();
     for (int band = 0; band < bands; ++band) {
         const int top = (firstBand + band) * bandRows;
         std::erase_if(active, [&](const Line *l) { return std::max(l->y0, l->y1) <= top; });
@@ -256,13 +293,13 @@ QImage OutlineCoverage(const QPainterPath &outlines, QSize size, int firstRow)
             active.push_back(&sorted[i]);
         if (active.empty())
             continue;
-        std::fill(areas.begin(), areas.end(), 0.0f);
-        for (const Line *line : active)
-            AddLine(areas.data(), width, bandRows, float(top), *line);
         const int from = std::max(top, firstRow);
         const int to = std::min(top + bandRows, firstRow + size.height());
+        std::fill(areas.begin(), areas.end(), 0.0f);
+        for (const Line *line : active)
+            AddLine(areas.data(), width, from - top, to - from, top, *line);
         for (int row = from; row < to; ++row)
-            SumRow(areas.data() + std::size_t(row - top) * stride,
+            SumRow(areas.data() + std::size_t(row - from) * stride,
                    coverage.scanLine(row - firstRow), width);
     }
     return coverage;

@@ -170,6 +170,9 @@ void TestOutlineCoverage::oddOutlinesCoverNothingOrAreCut_data()
     beside.addPath(Rectangle({2, 2}, {4, 4}));
     QTest::newRow("beside one not a number") << beside << 4 * 255;
     QTest::newRow("far beyond the edges") << Rectangle({-1e30, -1e30}, {1e30, 1e30}) << 64 * 255;
+    // Its edge crosses each row over far more columns than an int counts.
+    QTest::newRow("an edge far wider than the image")
+        << Polygon({{0.5, 0}, {1e11, 10}, {0.5, 10}}) << -1;
     QTest::newRow("a curve far out") << [] {
         QPainterPath path(QPointF(0, 0));
         path.cubicTo(1e12, 4, -1e12, 8, 0, 8);
