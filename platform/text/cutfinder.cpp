@@ -151,6 +151,12 @@ void CutFinder::ReadPlain(qsizetype from)
         const auto direction = QChar::Direction(entry & directionBits);
         if (at >= from && !(rightToLeftSeen && (locked || direction != QChar::DirL)))
             break;
+        // Letters and numbers right to left for the run, and marks right
+        // after them, which take their type.
+        const bool endsRun =
+            direction == QChar::DirR || direction == QChar::DirAL || direction == QChar::DirAN ||
+            direction == QChar::DirEN ||
+            ((direction == QChar::DirNSM || direction == QChar::DirBN) && lastStrongEnd == at);
         switch (direction) {
         case QChar::DirL:
             hasTail = false;
@@ -202,8 +208,7 @@ void CutFinder::ReadPlain(qsizetype from)
             at += 4;
         while (at + 1 < limit && table[units[at + 1]] == entry)
             ++at;
-        if (direction == QChar::DirR || direction == QChar::DirAL || direction == QChar::DirAN ||
-            direction == QChar::DirEN)
+        if (endsRun)
             lastStrongEnd = at + 1;
         // Inside an embedding, once no tail can start, no plain character
         // can be a cut or start anything, and what the stretch of them sets
@@ -249,6 +254,10 @@ void CutFinder::ReadPlain(qsizetype from)
                         --i;
                     lastStrongEnd = i + 1;
                 }
+                constexpr quint32 marks = 1u << QChar::DirNSM | 1u << QChar::DirBN;
+                while (lastStrongEnd >= stretch && lastStrongEnd < at &&
+                       (kindAt(lastStrongEnd) & marks))
+                    ++lastStrongEnd;
                 if (kinds & ~keepsEnd) {
                     for (i = at - 1; kindAt(i) & keepsEnd; --i) {
                     }
@@ -417,6 +426,7 @@ void CutFinder::FollowTail(char32_t c, QChar::Direction direction)
     const bool outermost = embeddings_.empty();
     const bool overridden = !outermost && embeddings_.back().override != QChar::DirON;
     const bool mayStartBefore = tailMayStart_;
+    const qsizetype end = read_ + (QChar::requiresSurrogates(c) ? 2 : 1);
     bool kept;
     bool neutral = false;
     switch (direction) {
@@ -426,18 +436,24 @@ void CutFinder::FollowTail(char32_t c, QChar::Direction direction)
             IsTailCut(read_, c))
             tailStart_ = read_;
         kept = true;
-        lastStrongEnd_ = read_ + 1;
+        lastStrongEnd_ = end;
         break;
     case QChar::DirAN:
     case QChar::DirEN:
         kept = true;
-        lastStrongEnd_ = read_ + 1;
+        lastStrongEnd_ = end;
+        break;
+    case QChar::DirNSM:
+    case QChar::DirBN:
+        // A mark takes the type of what comes before it: right after a
+        // letter or number it is part of it.
+        if (lastStrongEnd_ == read_)
+            lastStrongEnd_ = end;
+        kept = neutral = true;
         break;
     case QChar::DirES:
     case QChar::DirET:
     case QChar::DirCS:
-    case QChar::DirNSM:
-    case QChar::DirBN:
         kept = neutral = true;
         break;
     case QChar::DirWS:

@@ -143,16 +143,24 @@ bool ShapedText::IsFor(const QString &text) const
     return text.constData() == text_.constData() || text == text_;
 }
 
-void ShapedText::Shape(QStringView text, const FontFace &face)
+void ShapedText::Shape(QStringView given, const FontFace &face)
 {
-    QTextLayout layout(text.toString(), face.Font());
+    // Qt reorders right-to-left letters beyond the basic plane only in a
+    // text that holds a bidirectional character of the basic plane too, and
+    // cutting a text could take that one away. An empty isolate at the start,
+    // which changes no level, has every text with such letters reordered.
+    const bool beyondBasicPlane =
+        std::any_of(given.begin(), given.end(), [](QChar c) { return c.isHighSurrogate(); });
+    const QString text =
+        beyondBasicPlane ? QStringLiteral("\u2066\u2069") + given.toString() : given.toString();
+    QTextLayout layout(text, face.Font());
     QTextOption option;
     option.setWrapMode(QTextOption::NoWrap);
     option.setTextDirection(Qt::LeftToRight);
     option.setUseDesignMetrics(true);
     // The spaces before a forced line break take their room on the one
     // baseline, as any others do, and those at the end are part of the
-    // text's cells: each line is as wide as its natural width with them.
+    // text's cells.
     option.setFlags(QTextOption::IncludeTrailingSpaces);
     // Set, for the width of each tab to be known: each then takes the
     // face's advance for it instead.
@@ -195,7 +203,10 @@ void ShapedText::Shape(QStringView text, const FontFace &face)
             }
             from = at + 1;
         }
-        advance_ += line.naturalTextWidth() + tabsMoved;
+        // Its natural width would count the last glyph's ink past its
+        // advance too.
+        int end = lineEnd;
+        advance_ += std::max(line.horizontalAdvance(), line.cursorToX(&end)) + tabsMoved;
     }
 }
 

@@ -278,6 +278,14 @@ void TestTCanvas::onlyWhatCanBeSeenIsShaped_data()
                QStringLiteral(" ").repeated(129) +
                QString(QChar(QChar::LineSeparator)).repeated(128)
         << 16;
+    // Right-to-left letters beyond the basic plane read right to left
+    // whether or not the text holds any of the basic plane, the mark after
+    // the last of them with it.
+    QTest::newRow("Phoenician letters and a mark before Latin, Arabic after")
+        << QStringLiteral("aaaaaa") + QString::fromUcs4(U"\U00010900").repeated(139) +
+               QChar(0x064E) + QStringLiteral("Brulomka").repeated(6) +
+               QString::fromUtf8("مرحبا").repeated(54)
+        << 16;
     // Right-to-left runs ended by a left-to-right letter show their end
     // first just the same, and what follows them lies to their right.
     QTest::newRow("right-to-left run ended by a letter")
