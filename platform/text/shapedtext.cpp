@@ -211,7 +211,8 @@ void ShapedText::Shape(QStringView given, const FontFace &face)
 }
 
 // Qt's stand-in, drawing a script no font has, gives each of its characters
-// a box, spaces too: those are left out, blank as in any font.
+// a box, spaces and invisible controls too: those are left out, blank as in
+// any font.
 void ShapedText::AddRange(QStringView text, const QTextLine &line, int from, int to,
                           const FontFace &face, QPointF origin)
 {
@@ -221,7 +222,10 @@ void ShapedText::AddRange(QStringView text, const QTextLine &line, int from, int
         AddGlyphs(runs, face, origin);
         return;
     }
-    const auto isSpace = [&](int i) { return text[i].category() == QChar::Separator_Space; };
+    const auto isSpace = [&](int i) {
+        const QChar::Category category = text[i].category();
+        return category == QChar::Separator_Space || category == QChar::Other_Format;
+    };
     for (int start = from; start < to;) {
         if (isSpace(start)) {
             ++start;

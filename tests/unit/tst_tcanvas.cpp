@@ -278,6 +278,10 @@ void TestTCanvas::onlyWhatCanBeSeenIsShaped_data()
                QStringLiteral(" ").repeated(129) +
                QString(QChar(QChar::LineSeparator)).repeated(128)
         << 16;
+    QTest::newRow("spaces, words no font may have, an emoji at the end")
+        << QStringLiteral(" ").repeated(10) + QString::fromUtf8("नमस्ते ").repeated(50) +
+               QString::fromUtf8("😀😀\u200D,")
+        << 12;
     // Right-to-left letters beyond the basic plane read right to left
     // whether or not the text holds any of the basic plane, the mark after
     // the last of them with it.
