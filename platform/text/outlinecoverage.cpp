@@ -3,12 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
+#include <cstdint>
 #include <vector>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace {
 
@@ -20,11 +16,29 @@ constexpr int mostSteps = 4096;
 // Rows summed at once, so that the sums never take as much memory as the
 // coverage of a large picture.
 constexpr int bandRows = 16;
+// Points lie on a grid of this many steps a pixel, and areas are counted
+// in whole parts of a pixel: each piece of an edge then hands out exactly
+// its height in whole parts, so that the areas of a closed outline add up
+// to nothing beside it, however many lie on top of one another.
+constexpr double gridSteps = 256;
+constexpr int areaBits = 20;
+using Area = std::int64_t;
+constexpr Area fullPixel = Area(1) << areaBits;
 
 struct Line
 {
-    float x0, y0, x1, y1;
+    double x0, y0, x1, y1;
 };
+
+double OnGrid(double v)
+{
+    return std::nearbyint(v * gridSteps) / gridSteps;
+}
+
+Area Rounded(double v)
+{
+    return Area(v < 0 ? v - 0.5 : v + 0.5);
+}
 
 void AddCubic(std::vector<Line> &lines, QPointF p0, QPointF p1, QPointF p2, QPointF p3)
 {
@@ -44,25 +58,25 @@ void AddCubic(std::vector<Line> &lines, QPointF p0, QPointF p1, QPointF p2, QPoi
     QPointF from = p0;
     for (int i = 1; i < steps; ++i) {
         const QPointF to = from + first;
-        lines.push_back({float(from.x()), float(from.y()), float(to.x()), float(to.y())});
+        lines.push_back({from.x(), from.y(), to.x(), to.y()});
         from = to;
         first += second;
         second += third;
     }
-    lines.push_back({float(from.x()), float(from.y()), float(p3.x()), float(p3.y())});
+    lines.push_back({from.x(), from.y(), p3.x(), p3.y()});
 }
 
-// The outlines as lines, every subpath closed; lines along a row add
-// nothing. A subpath with a point no float holds is left out whole: without
-// some of its lines the rest would cover all on one side of them.
+// The outlines as lines between points on the grid, every subpath closed;
+// lines along a row add nothing. A subpath with a point not finite is left
+// out whole: without some of its lines the rest would cover all on one side
+// of them.
 void Flatten(const QPainterPath &path, std::vector<Line> &lines)
 {
     lines.clear();
     std::size_t subpathStart = 0;
     QPointF start, current;
     const auto lineTo = [&](QPointF to) {
-        if (current.y() != to.y())
-            lines.push_back({float(current.x()), float(current.y()), float(to.x()), float(to.y())});
+        lines.push_back({current.x(), current.y(), to.x(), to.y()});
         current = to;
     };
     const auto endSubpath = [&] {
@@ -96,15 +110,18 @@ void Flatten(const QPainterPath &path, std::vector<Line> &lines)
         }
     }
     endSubpath();
-    // Lines along a row, as pieces of curves, add nothing either.
+    for (Line &l : lines)
+        l = {OnGrid(l.x0), OnGrid(l.y0), OnGrid(l.x1), OnGrid(l.y1)};
     std::erase_if(lines, [](const Line &l) { return l.y0 == l.y1; });
 }
 
 // Adds, for a piece of an edge within one row, from x0 to x1 across it with
-// `height` of the row's height (negative going up), the area it covers to
-// its right in each pixel, less what it covers in the pixel before: the sum
-// of a row's areas up to a pixel is how much of that pixel lies inside.
-void AddToRow(float *areas, int width, float x0, float x1, float height)
+// `height` of the row's height in whole parts (negative going up), the area
+// it covers to its right in each pixel, less what it covers in the pixel
+// before: the sum of a row's areas up to a pixel is how much of that pixel
+// lies inside. The last pixel it reaches takes what is left of its height,
+// so that it hands out exactly that.
+void AddToRow(Area *areas, int width, double x0, double x1, Area height)
 {
     if (x0 > x1)
         std::swap(x0, x1);
@@ -114,108 +131,88 @@ void AddToRow(float *areas, int width, float x0, float x1, float height)
     }
     if (x0 >= width)
         return;
-    // The part right of the sums adds to none of them.
-    const float right = float(width) + 1;
+    // The part right of the sums, which reach one pixel past the last,
+    // adds to none of them.
+    const double right = double(width) + 1;
     if (x1 > right) {
-        height *= (right - x0) / (x1 - x0);
+        height = Rounded(double(height) * ((right - x0) / (x1 - x0)));
         x1 = right;
     }
     if (x0 < 0) {
         // The part left of the first pixel covers all of it.
-        const float left = height * -x0 / (x1 - x0);
+        const Area left = Rounded(double(height) * (-x0 / (x1 - x0)));
         areas[0] += left;
         height -= left;
         x0 = 0;
     }
-    // The sums reach one pixel past the last, which nothing reads.
-    const auto add = [&](int i, float area) {
-        if (i <= width)
-            areas[i] += area;
-    };
     const int first = int(x0);
-    const float end = std::ceil(x1);
+    const double end = std::ceil(x1);
     if (end <= first + 1) {
-        const float middle = 0.5f * (x0 + x1) - first;
-        areas[first] += height * (1 - middle);
-        add(first + 1, height * middle);
+        const Area beyond = Rounded(double(height) * (0.5 * (x0 + x1) - first));
+        areas[first] += height - beyond;
+        areas[first + 1] += beyond;
         return;
     }
     const int last = int(end);
-    const float slope = 1 / (x1 - x0);
-    const float into = x0 - first;
-    const float firstArea = 0.5f * slope * (1 - into) * (1 - into);
-    const float out = x1 - end + 1;
-    const float lastArea = 0.5f * slope * out * out;
-    areas[first] += height * firstArea;
+    const double slope = 1 / (x1 - x0);
+    const double into = x0 - first;
+    const double firstArea = 0.5 * slope * (1 - into) * (1 - into);
+    const double out = x1 - end + 1;
+    const double lastArea = 0.5 * slope * out * out;
+    Area given = 0;
+    const auto give = [&](int i, double area) {
+        const Area part = Rounded(double(height) * area);
+        areas[i] += part;
+        given += part;
+    };
+    give(first, firstArea);
     if (last == first + 2) {
-        add(first + 1, height * (1 - firstArea - lastArea));
+        give(first + 1, 1 - firstArea - lastArea);
     } else {
-        const float second = slope * (1.5f - into);
-        add(first + 1, height * (second - firstArea));
-        for (int i = first + 2, stop = std::min(last - 1, width + 1); i < stop; ++i)
-            areas[i] += height * slope;
-        add(last - 1, height * (1 - second - (last - first - 3) * slope - lastArea));
+        const double second = slope * (1.5 - into);
+        give(first + 1, second - firstArea);
+        for (int i = first + 2; i < last - 1; ++i)
+            give(i, slope);
+        give(last - 1, 1 - second - (last - first - 3) * slope - lastArea);
     }
-    add(last, height * lastArea);
+    areas[last] += height - given;
 }
 
 // Adds a line's pieces in the rows from `first` to `first + count` of the
-// band starting at row `top`; the areas hold those rows only.
-void AddLine(float *areas, int width, int first, int count, int top, const Line &line)
+// band starting at row `top`; the areas hold those rows only. Each row's
+// piece is worked out from the line's ends, the same wherever the band
+// starts.
+void AddLine(Area *areas, int width, int first, int count, int top, const Line &line)
 {
-    double x0 = line.x0, y0 = double(line.y0) - top, x1 = line.x1, y1 = double(line.y1) - top;
-    float direction = 1;
+    double x0 = line.x0, y0 = line.y0 - top, x1 = line.x1, y1 = line.y1 - top;
+    Area direction = 1;
     if (y0 > y1) {
         std::swap(x0, x1);
         std::swap(y0, y1);
         direction = -1;
     }
     const double dxdy = (x1 - x0) / (y1 - y0);
-    double x = x0;
-    if (y0 < first) {
-        x += (first - y0) * dxdy;
-        y0 = first;
-    }
-    y1 = std::min(y1, double(first + count));
+    const double from = std::max(y0, double(first)), to = std::min(y1, double(first + count));
     const int stride = width + 2;
-    for (int y = int(std::floor(y0)); y < y1; ++y) {
-        const double height = std::min(double(y + 1), y1) - std::max(double(y), y0);
-        const double next = x + dxdy * height;
-        AddToRow(areas + std::size_t(y - first) * stride, width, float(x), float(next),
-                 float(height) * direction);
-        x = next;
+    for (int y = int(std::floor(from)); y < to; ++y) {
+        const double enters = std::max(double(y), y0), leaves = std::min(double(y + 1), y1);
+        if (leaves <= enters)
+            continue;
+        // On the grid, the height is a whole number of parts.
+        const Area height = Area((leaves - enters) * fullPixel) * direction;
+        AddToRow(areas + std::size_t(y - first) * stride, width, x0 + (enters - y0) * dxdy,
+                 x0 + (leaves - y0) * dxdy, height);
     }
 }
 
 // Adds up a row's areas into its coverage.
-void SumRow(const float *areas, uchar *coverage, int width)
+void SumRow(const Area *areas, uchar *coverage, int width)
 {
-    int x = 0;
-    float sum = 0;
-#if defined(__SSE2__)
-    const __m128 magnitude = _mm_castsi128_ps(_mm_set1_epi32(0x7FFFFFFF));
-    const __m128 one = _mm_set1_ps(1), full = _mm_set1_ps(255), half = _mm_set1_ps(0.5f);
-    __m128 carry = _mm_setzero_ps();
-    for (; x + 4 <= width; x += 4) {
-        // Four sums at once: each area added to those after it.
-        __m128 sums = _mm_loadu_ps(areas + x);
-        sums = _mm_add_ps(sums, _mm_castsi128_ps(_mm_slli_si128(_mm_castps_si128(sums), 4)));
-        sums = _mm_add_ps(sums, _mm_castsi128_ps(_mm_slli_si128(_mm_castps_si128(sums), 8)));
-        sums = _mm_add_ps(sums, carry);
-        carry = _mm_shuffle_ps(sums, sums, _MM_SHUFFLE(3, 3, 3, 3));
-        const __m128 covered = _mm_min_ps(_mm_and_ps(sums, magnitude), one);
-        __m128i bytes = _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(covered, full), half));
-        bytes = _mm_packs_epi32(bytes, bytes);
-        bytes = _mm_packus_epi16(bytes, bytes);
-        const int four = _mm_cvtsi128_si32(bytes);
-        std::memcpy(coverage + x, &four, sizeof four);
-    }
-    sum = _mm_cvtss_f32(carry);
-#endif
-    for (; x < width; ++x) {
+    Area sum = 0;
+    for (int x = 0; x < width; ++x) {
         sum += areas[x];
-        const float covered = std::fabs(sum);
-        coverage[x] = uchar((covered < 1 ? covered : 1) * 255 + 0.5f);
+        const Area covered = std::min(sum < 0 ? -sum : sum, fullPixel);
+        coverage[x] = uchar((covered * 255 + fullPixel / 2) >> areaBits);
     }
 }
 
@@ -223,7 +220,7 @@ struct Scratch
 {
     std::vector<Line> lines;
     std::vector<Line> sorted;
-    std::vector<float> areas;
+    std::vector<Area> areas;
     std::vector<const Line *> active;
 };
 
@@ -234,7 +231,7 @@ struct ScratchReleaser
     ~ScratchReleaser()
     {
         if ((scratch.lines.capacity() + scratch.sorted.capacity()) * sizeof(Line) +
-                scratch.areas.capacity() * sizeof(float) >
+                scratch.areas.capacity() * sizeof(Area) >
             mostKept)
             scratch = Scratch();
     }
@@ -265,7 +262,7 @@ QImage OutlineCoverage(const QPainterPath &outlines, QSize size, int firstRow)
 
     // The lines sorted by the band they start in.
     const auto bandOf = [&](const Line &l) {
-        const float band = std::floor(std::min(l.y0, l.y1) / bandRows) - float(firstBand);
+        const double band = std::floor(std::min(l.y0, l.y1) / bandRows) - firstBand;
         return band < 0 ? 0 : band < bands ? int(band) : bands;
     };
     std::vector<std::size_t> firstOfBand(bands + 2, 0);
@@ -282,7 +279,7 @@ QImage OutlineCoverage(const QPainterPath &outlines, QSize size, int firstRow)
     }
 
     const int stride = width + 2;
-    std::vector<float> &areas = scratch.areas;
+    std::vector<Area> &areas = scratch.areas;
     areas.resize(std::size_t(stride) * std::min(bandRows, size.height()));
     std::vector<const Line *> &active = scratch.active;
     active.clear();
@@ -295,7 +292,7 @@ QImage OutlineCoverage(const QPainterPath &outlines, QSize size, int firstRow)
             continue;
         const int from = std::max(top, firstRow);
         const int to = std::min(top + bandRows, firstRow + size.height());
-        std::fill(areas.begin(), areas.end(), 0.0f);
+        std::fill(areas.begin(), areas.end(), 0);
         for (const Line *line : active)
             AddLine(areas.data(), width, from - top, to - from, top, *line);
         for (int row = from; row < to; ++row)

@@ -7,8 +7,10 @@
 
 // How much of each pixel of an image of `size` the outlines cover, filled by
 // the non-zero rule, in an 8-bit alpha image: the area of the pixel inside
-// them, worked out from the outlines' edges, curves followed to within a
-// twentieth of a pixel. Outlines reaching past the image are cut at its edges.
+// them, worked out from the outlines' edges, with points on a grid of a
+// 256th of a pixel and curves followed to within a twentieth of one, and
+// counted in whole parts of a pixel, so that nothing is left of an outline
+// beside it. Outlines reaching past the image are cut at its edges.
 // Where outlines that overlap both cover part of a pixel, their areas add up
 // in it, as in Qt's own filling.
 //
@@ -18,7 +20,5 @@
 // array and adds them up once.
 //
 // The image's first row is row `firstRow` of the outlines. Outlines moved
-// by whole rows, with the image, are covered exactly alike: their points,
-// which the caller keeps at the same place relative to these rows, are
-// summed in the same way.
+// by whole rows, with the image, are covered exactly alike.
 QImage OutlineCoverage(const QPainterPath &outlines, QSize size, int firstRow = 0);

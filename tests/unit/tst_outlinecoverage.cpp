@@ -18,6 +18,7 @@ private slots:
     void coversTheAreaInside();
     void followsCurves();
     void wholeRowsAwayAlike();
+    void outlinesOnTopOfOneAnotherLeaveNothingBeside();
     void oddOutlinesCoverNothingOrAreCut_data();
     void oddOutlinesCoverNothingOrAreCut();
 };
@@ -153,6 +154,21 @@ void TestOutlineCoverage::wholeRowsAwayAlike()
         QCOMPARE(taller.copy(0, rows, 21, 20), coverage);
     }
     QCOMPARE(OutlineCoverage(circle, QSize(21, 17), 3), coverage.copy(0, 3, 21, 17));
+}
+
+// A letter with a thousand marks stacked on it: whatever the rounding of
+// each, nothing is left of them to the right.
+void TestOutlineCoverage::outlinesOnTopOfOneAnotherLeaveNothingBeside()
+{
+    QPainterPath stacked;
+    for (int i = 0; i < 1300; ++i)
+        stacked.addEllipse(QPointF(50.3 + i * 1e-3, 60.1 - i * 1e-3), 41.7, 50.3);
+    const QImage coverage = OutlineCoverage(stacked, QSize(500, 120));
+    for (int y = 0; y < 120; ++y) {
+        for (int x = 95; x < 500; ++x)
+            QCOMPARE(coverage.pixelColor(x, y).alpha(), 0);
+    }
+    QCOMPARE(coverage.pixelColor(50, 60).alpha(), 255);
 }
 
 void TestOutlineCoverage::oddOutlinesCoverNothingOrAreCut_data()
