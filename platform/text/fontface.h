@@ -22,10 +22,6 @@ public:
     // Whether the system has a face to draw with at all. Without one Qt
     // draws an empty box for every character, which is no picture of a text.
     static bool AnyInstalled();
-    // Where no installed face can draw a text, for want of any font or of
-    // one that can shape its script, Qt stands in a font that no font file
-    // backs: the only one with no size and no character map.
-    static bool IsStandIn(const QRawFont &font);
 
     bool Matches(const QString &name, QFont::Weight weight, bool italic) const
     {

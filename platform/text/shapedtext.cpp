@@ -143,17 +143,9 @@ bool ShapedText::IsFor(const QString &text) const
     return text.constData() == text_.constData() || text == text_;
 }
 
-void ShapedText::Shape(QStringView given, const FontFace &face)
+void ShapedText::Shape(QStringView text, const FontFace &face)
 {
-    // Qt reorders right-to-left letters beyond the basic plane only in a
-    // text that holds a bidirectional character of the basic plane too, and
-    // cutting a text could take that one away. An empty isolate at the start,
-    // which changes no level, has every text with such letters reordered.
-    const bool beyondBasicPlane =
-        std::any_of(given.begin(), given.end(), [](QChar c) { return c.isHighSurrogate(); });
-    const QString text =
-        beyondBasicPlane ? QStringLiteral("\u2066\u2069") + given.toString() : given.toString();
-    QTextLayout layout(text, face.Font());
+    QTextLayout layout(text.toString(), face.Font());
     QTextOption option;
     option.setWrapMode(QTextOption::NoWrap);
     option.setTextDirection(Qt::LeftToRight);
@@ -194,7 +186,7 @@ void ShapedText::Shape(QStringView given, const FontFace &face)
             if (at < lineEnd && text[at] != u'\t')
                 continue;
             if (at > from)
-                AddRange(text, line, from, at, face, lineStart - QPointF(tabsMoved, 0));
+                AddGlyphs(line.glyphRuns(from, at - from), face, lineStart - QPointF(tabsMoved, 0));
             if (at < lineEnd) {
                 // Qt's tab ends at the next of its stops.
                 int tab = at;
@@ -207,35 +199,6 @@ void ShapedText::Shape(QStringView given, const FontFace &face)
         // advance too.
         int end = lineEnd;
         advance_ += std::max(line.horizontalAdvance(), line.cursorToX(&end)) + tabsMoved;
-    }
-}
-
-// Qt's stand-in, drawing a script no font has, gives each of its characters
-// a box, spaces and invisible controls too: those are left out, blank as in
-// any font.
-void ShapedText::AddRange(QStringView text, const QTextLine &line, int from, int to,
-                          const FontFace &face, QPointF origin)
-{
-    const QList<QGlyphRun> runs = line.glyphRuns(from, to - from);
-    if (std::none_of(runs.begin(), runs.end(),
-                     [](const QGlyphRun &run) { return FontFace::IsStandIn(run.rawFont()); })) {
-        AddGlyphs(runs, face, origin);
-        return;
-    }
-    const auto isSpace = [&](int i) {
-        const QChar::Category category = text[i].category();
-        return category == QChar::Separator_Space || category == QChar::Other_Format;
-    };
-    for (int start = from; start < to;) {
-        if (isSpace(start)) {
-            ++start;
-            continue;
-        }
-        int end = start;
-        while (end < to && !isSpace(end))
-            ++end;
-        AddGlyphs(line.glyphRuns(start, end - start), face, origin);
-        start = end;
     }
 }
 

@@ -7,7 +7,6 @@
 #include <QPainterPath>
 #include <QRectF>
 #include <QString>
-#include <QTextLine>
 
 #include <vector>
 
@@ -45,8 +44,6 @@ private:
     bool ShapeTail(const QString &text, const FontFace &face, const CutFinder &cuts,
                    const CutFinder::Tail &tail, qsizetype end, qsizetype units, double reach);
     void Shape(QStringView text, const FontFace &face);
-    void AddRange(QStringView text, const QTextLine &line, int from, int to, const FontFace &face,
-                  QPointF origin);
     void AddGlyphs(const QList<QGlyphRun> &runs, const FontFace &face, QPointF origin);
 
     QString text_;
