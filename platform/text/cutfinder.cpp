@@ -543,6 +543,14 @@ void CutFinder::FollowRun(char32_t c, QChar::Direction direction)
 void CutFinder::Read(char32_t c)
 {
     const QChar::Direction direction = QChar::direction(c);
+    // Qt 6.4 reorders right-to-left letters beyond the basic plane only in
+    // a text that also holds a bidirectional character of the basic plane,
+    // wherever it lies: a cut before that one would draw them left to right.
+    if (QChar::requiresSurrogates(c) &&
+        (direction == QChar::DirR || direction == QChar::DirAL || direction == QChar::DirAN)) {
+        broken_ = true;
+        return;
+    }
     FollowTail(c, direction);
     if (runStart_)
         FollowRun(c, direction);

@@ -27,7 +27,8 @@
 //   and either both sides are in scripts drawn without shaping or a space
 //   comes before P, where no shaping joins across.
 // A stack overflowing its limit, of embeddings or of brackets, leaves no safe
-// cut after it.
+// cut after it; so does a right-to-left letter beyond the basic plane, which
+// Qt reorders or not as the text after the cut decides.
 //
 // Where an embedding or isolate opened in a paragraph with nothing right to
 // left before it stays open to the end of the text, and all it holds is one

@@ -270,6 +270,14 @@ void TestTCanvas::onlyWhatCanBeSeenIsShaped_data()
         << QStringLiteral("aa") + QStringLiteral(" ").repeated(300) + QChar(QChar::LineSeparator) +
                QStringLiteral("bb")
         << 12;
+    // Right-to-left letters beyond the basic plane, which Qt reorders only
+    // beside a bidirectional character of the basic plane, here after the
+    // cut: such a text is shaped whole.
+    QTest::newRow("Phoenician letters and a mark before Latin, Arabic after")
+        << QStringLiteral("aaaaaa") + QString::fromUcs4(U"\U00010900").repeated(139) +
+               QChar(0x064E) + QStringLiteral("Brulomka").repeated(6) +
+               QString::fromUtf8("مرحبا").repeated(54)
+        << 16;
     // Right-to-left runs ended by a left-to-right letter show their end
     // first just the same, and what follows them lies to their right.
     QTest::newRow("right-to-left run ended by a letter")
