@@ -3,6 +3,7 @@
 
 #include <QHash>
 #include <QMutex>
+#include <QTransform>
 
 #include <utility>
 
@@ -129,5 +130,8 @@ QPainterPath FontFace::Outline(const QRawFont &font, quint32 glyph) const
         return Outlines().Outline(identity_, font, glyph);
     if (IsStandIn(font))
         return Outline(primary_, 0);
-    return Outlines().Outline(FaceIdentity(font), font, glyph);
+    const QPainterPath outline = Outlines().Outline(FaceIdentity(font), font, glyph);
+    // A long text is laid out smaller.
+    const double scale = ReferenceSize / font.pixelSize();
+    return scale == 1 ? outline : QTransform::fromScale(scale, scale).map(outline);
 }

@@ -47,7 +47,8 @@ public:
     double EmPixels(int height) const;
 
     // A glyph's outline at the reference size, from this face or, for
-    // characters it lacks, the face standing in for it. Any thread may ask.
+    // characters it lacks, the face standing in for it, of a font at any
+    // size. Any thread may ask.
     QPainterPath Outline(const QRawFont &font, quint32 glyph) const;
 
 private:

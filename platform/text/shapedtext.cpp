@@ -20,6 +20,10 @@ namespace {
 // number, which its fixed-point positions hold exactly.
 constexpr qreal tabStops = 64;
 
+// The most UTF-16 units laid out at the reference size: at four ems each,
+// as wide as Qt's fixed-point positions reach there.
+constexpr qsizetype longestAtReferenceSize = 4096;
+
 // Graphemes in the first try; each try after it adds three times as many.
 constexpr qsizetype firstTry = 64;
 
@@ -145,7 +149,20 @@ bool ShapedText::IsFor(const QString &text) const
 
 void ShapedText::Shape(QStringView text, const FontFace &face)
 {
-    QTextLayout layout(text.toString(), face.Font());
+    // Qt places glyphs in 26.6 fixed point, which at the reference size
+    // holds 2^25 pixels, some 16,000 ems: a text long enough to reach past
+    // that, at four ems a character, is laid out as many times smaller as
+    // it takes, and its glyphs placed back at the reference size.
+    int shrink = 1;
+    while (text.size() > longestAtReferenceSize * shrink && shrink < int(FontFace::ReferenceSize))
+        shrink *= 2;
+    QFont font = face.Font();
+    QFont shapingFont = face.ShapingFont();
+    if (shrink > 1) {
+        font.setPixelSize(int(FontFace::ReferenceSize) / shrink);
+        shapingFont.setPixelSize(int(FontFace::ReferenceSize) / shrink);
+    }
+    QTextLayout layout(text.toString(), font);
     QTextOption option;
     option.setWrapMode(QTextOption::NoWrap);
     option.setTextDirection(Qt::LeftToRight);
@@ -158,7 +175,7 @@ void ShapedText::Shape(QStringView text, const FontFace &face)
     // face's advance for it instead.
     option.setTabStopDistance(tabStops);
     layout.setTextOption(option);
-    layout.setFormats(ShapedRanges(text, face.ShapingFont()));
+    layout.setFormats(ShapedRanges(text, shapingFont));
     layout.beginLayout();
     for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
         // Laid out now, so that no line is asked for past the end of the text.
@@ -175,7 +192,7 @@ void ShapedText::Shape(QStringView text, const FontFace &face)
     // text stays on one baseline, line after line.
     for (int l = 0; l < layout.lineCount(); ++l) {
         const QTextLine line = layout.lineAt(l);
-        const QPointF lineStart(line.x() - advance_, line.y() + line.ascent());
+        const QPointF lineStart(line.x() * shrink - advance_, (line.y() + line.ascent()) * shrink);
         // A tab takes the face's own advance, not the way to Qt's next tab
         // stop. It lies at the paragraph's level, so what follows it in the
         // text follows it on screen, and moves with it.
@@ -186,23 +203,25 @@ void ShapedText::Shape(QStringView text, const FontFace &face)
             if (at < lineEnd && text[at] != u'\t')
                 continue;
             if (at > from)
-                AddGlyphs(line.glyphRuns(from, at - from), face, lineStart - QPointF(tabsMoved, 0));
+                AddGlyphs(line.glyphRuns(from, at - from), face, shrink,
+                          lineStart - QPointF(tabsMoved, 0));
             if (at < lineEnd) {
                 // Qt's tab ends at the next of its stops.
                 int tab = at;
                 const qreal tabWidth = tabStops - std::fmod(line.cursorToX(&tab), tabStops);
-                tabsMoved += face.TabAdvance() - tabWidth;
+                tabsMoved += face.TabAdvance() - tabWidth * shrink;
             }
             from = at + 1;
         }
         // Its natural width would count the last glyph's ink past its
         // advance too.
         int end = lineEnd;
-        advance_ += std::max(line.horizontalAdvance(), line.cursorToX(&end)) + tabsMoved;
+        advance_ += std::max(line.horizontalAdvance(), line.cursorToX(&end)) * shrink + tabsMoved;
     }
 }
 
-void ShapedText::AddGlyphs(const QList<QGlyphRun> &runs, const FontFace &face, QPointF origin)
+void ShapedText::AddGlyphs(const QList<QGlyphRun> &runs, const FontFace &face, int shrink,
+                           QPointF origin)
 {
     for (const QGlyphRun &run : runs) {
         const QRawFont font = run.rawFont();
@@ -212,7 +231,7 @@ void ShapedText::AddGlyphs(const QList<QGlyphRun> &runs, const FontFace &face, Q
             QPainterPath outline = face.Outline(font, indexes[i]);
             if (outline.isEmpty())
                 continue;
-            outline.translate(positions[i] - origin);
+            outline.translate(positions[i] * shrink - origin);
             glyphs_.push_back({outline, outline.controlPointRect()});
             inkBounds_ |= glyphs_.back().bounds;
         }

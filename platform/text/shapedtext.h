@@ -44,7 +44,7 @@ private:
     bool ShapeTail(const QString &text, const FontFace &face, const CutFinder &cuts,
                    const CutFinder::Tail &tail, qsizetype end, qsizetype units, double reach);
     void Shape(QStringView text, const FontFace &face);
-    void AddGlyphs(const QList<QGlyphRun> &runs, const FontFace &face, QPointF origin);
+    void AddGlyphs(const QList<QGlyphRun> &runs, const FontFace &face, int shrink, QPointF origin);
 
     QString text_;
     std::vector<Glyph> glyphs_;

@@ -73,6 +73,8 @@ private slots:
     void everyChangeIsAnnounced();
     void onlyWhatCanBeSeenIsShaped_data();
     void onlyWhatCanBeSeenIsShaped();
+    void longTextShapedWholeDrawsAsItsEnd_data();
+    void longTextShapedWholeDrawsAsItsEnd();
     void textStaysOnOneLine();
     void tabTakesTheFaceAdvance_data();
     void tabTakesTheFaceAdvance();
@@ -358,6 +360,45 @@ void TestTCanvas::onlyWhatCanBeSeenIsShaped()
     }
     QCOMPARE(differing, 0);
     QVERIFY(!InkBounds(visible).isNull());
+}
+
+void TestTCanvas::longTextShapedWholeDrawsAsItsEnd_data()
+{
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QString>("repeated");
+
+    // Each shaped whole, and each showing the end of what repeats first: a
+    // thousand repeats look as tens of thousands do, which reach past what
+    // Qt's fixed-point positions hold at the reference size.
+    QTest::newRow("an isolate left open with Latin and Hebrew")
+        << QString::fromUtf8("Ahoj \u2067") << QString::fromUtf8("abc שלום ");
+    QTest::newRow("Arabic without a space") << QStringLiteral("Ahoj ") << QString::fromUtf8("ب");
+}
+
+void TestTCanvas::longTextShapedWholeDrawsAsItsEnd()
+{
+    QFETCH(QString, start);
+    QFETCH(QString, repeated);
+
+    const QImage few = TextPicture(497, 273, 60, start + repeated.repeated(1000));
+    const QRect ink = InkBounds(few);
+    QVERIFY(!ink.isNull());
+    const auto many = [&](qsizetype length) {
+        return TextPicture(497, 273, 60, start + repeated.repeated(length / repeated.size()));
+    };
+    // Laid out at a 32nd of the reference size, the advances of these faces
+    // (2048 units an em) are still whole 64ths of a pixel.
+    QCOMPARE(many(70'000), few);
+    // Smaller still, each advance is rounded to one: the glyphs land within
+    // a pixel of where they would.
+    const QRect farther = InkBounds(many(300'000));
+    QVERIFY2((farther.marginsAdded({1, 1, 1, 1}).contains(ink) &&
+              ink.marginsAdded({1, 1, 1, 1}).contains(farther)),
+             qPrintable(QStringLiteral("%1 %2 %3 %4")
+                            .arg(farther.x())
+                            .arg(farther.y())
+                            .arg(farther.width())
+                            .arg(farther.height())));
 }
 
 void TestTCanvas::textStaysOnOneLine()
