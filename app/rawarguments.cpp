@@ -2,6 +2,7 @@
 #include "rawarguments.h"
 
 #include <QByteArrayView>
+#include <QStringDecoder>
 
 #include <algorithm>
 #include <cstring>
@@ -15,6 +16,14 @@ constexpr char16_t lastEscape = escapeBase + 0xFF;
 
 constexpr qsizetype longestCharacter = 4;
 
+// A byte order mark at the start is a character of the argument, which
+// QString::fromUtf8 would leave out.
+QString FromUtf8(QByteArrayView bytes)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringConverter::Flag::ConvertInitialBom);
+    return decoder(bytes);
+}
+
 QString DecodeEscaped(QByteArrayView bytes)
 {
     QString text;
@@ -26,7 +35,7 @@ QString DecodeEscaped(QByteArrayView bytes)
         while (length <= longest && !bytes.first(length).isValidUtf8())
             ++length;
         if (length <= longest) {
-            text += QString::fromUtf8(bytes.first(length));
+            text += FromUtf8(bytes.first(length));
         } else {
             text += QChar(char16_t(escapeBase + static_cast<uchar>(bytes.front())));
             length = 1;
@@ -43,7 +52,7 @@ QStringList DecodeArguments(int argc, const char *const argv[])
     QStringList arguments;
     for (int i = 0; i < argc; ++i) {
         const QByteArrayView bytes(argv[i], qsizetype(std::strlen(argv[i])));
-        arguments << (bytes.isValidUtf8() ? QString::fromUtf8(bytes) : DecodeEscaped(bytes));
+        arguments << (bytes.isValidUtf8() ? FromUtf8(bytes) : DecodeEscaped(bytes));
     }
     return arguments;
 }

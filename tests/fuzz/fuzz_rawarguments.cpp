@@ -101,7 +101,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         const std::string_view argument(argv[i]);
         const QString &decoded = arguments[static_cast<qsizetype>(i)];
         if (const auto text = PlainUtf8(argument)) {
-            if (decoded != QString::fromUcs4(text->data(), static_cast<qsizetype>(text->size())))
+            // Character by character: QString::fromUcs4 would drop a byte
+            // order mark at the start.
+            QString expected;
+            for (const char32_t c : *text)
+                expected += QChar::fromUcs4(c);
+            if (decoded != expected)
                 Fail("UTF-8 decoded to another text", argument);
             if (HoldsUndecodableBytes(decoded))
                 Fail("UTF-8 refused", argument);

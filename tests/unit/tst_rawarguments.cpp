@@ -71,6 +71,9 @@ void TestRawArguments::undecodableBytes_data()
         return text;
     };
     QTest::newRow("0x80, the first escape") << QByteArray("\x80") << escapes("\x80");
+    // A byte order mark at the start is a character like any other.
+    QTest::newRow("a byte order mark before a byte that is not UTF-8")
+        << QByteArray("\xef\xbb\xbf\xff") << QChar(0xFEFF) + escapes("\xff");
     QTest::newRow("0xFF, the last escape") << QByteArray("\xff") << escapes("\xff");
     QTest::newRow("after a character beyond the BMP")
         << QByteArray("\xf0\x9f\x92\xbb\xff") << QStringLiteral("\U0001F4BB") + escapes("\xff");
