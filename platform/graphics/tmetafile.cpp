@@ -43,11 +43,62 @@ double TwiceTheArea(const QList<QPointF> &points)
     return area;
 }
 
+// Detail finer than this, in device pixels, is left out of the outlines
+// kept: a viewer shows none of it below 64 times the picture's size, and
+// small text would otherwise fill a file with points no one can see.
+constexpr double finestDetail = 1.0 / 64;
+
+bool Near(QPointF a, QPointF b)
+{
+    return std::abs(a.x() - b.x()) <= finestDetail && std::abs(a.y() - b.y()) <= finestDetail;
+}
+
+// Whether a point lies within the finest detail of the line through a and b.
+bool NearLine(QPointF point, QPointF a, QPointF b)
+{
+    const QPointF chord = b - a;
+    const double length = std::hypot(chord.x(), chord.y());
+    if (length == 0)
+        return Near(point, a);
+    const QPointF off = point - a;
+    return std::abs(chord.x() * off.y() - chord.y() * off.x()) <= finestDetail * length;
+}
+
+// Appends one closed piece of an outline, leaving out the points that lie
+// within the finest detail of the last one kept and making a curve whose
+// control points lie that close to its chord a line: the piece moves by
+// less than a detail, and no point on the picture's edges is moved at all.
+void AppendPiece(QPainterPath &kept, const QPainterPath &outline, qsizetype start, qsizetype end)
+{
+    QPointF last = outline.elementAt(start);
+    kept.moveTo(last);
+    for (qsizetype i = start + 1; i < end; ++i) {
+        const QPainterPath::Element element = outline.elementAt(i);
+        if (element.isCurveTo()) {
+            const QPointF control2 = outline.elementAt(i + 1);
+            const QPointF to = outline.elementAt(i + 2);
+            i += 2;
+            if (!NearLine(element, last, to) || !NearLine(control2, last, to)) {
+                kept.cubicTo(element, control2, to);
+                last = to;
+                continue;
+            }
+            if (!Near(to, last)) {
+                kept.lineTo(to);
+                last = to;
+            }
+        } else if (!Near(element, last)) {
+            kept.lineTo(element);
+            last = element;
+        }
+    }
+}
+
 // Outlines cut to the picture leave the pieces of glyphs beside it pressed
 // onto its edges. A closed piece that runs along the edges alone winds the
 // same number of times round every point inside, which its area tells; with
 // none it adds nothing, though some renderers would paint it as a hairline.
-QPainterPath WithoutEmptyPieces(const QPainterPath &outline, const QRectF &picture)
+QPainterPath KeptPieces(const QPainterPath &outline, const QRectF &picture)
 {
     QPainterPath kept;
     kept.setFillRule(outline.fillRule());
@@ -66,19 +117,8 @@ QPainterPath WithoutEmptyPieces(const QPainterPath &outline, const QRectF &pictu
                             OnEdge(element, picture);
             points << element;
         }
-        if (!alongTheEdges || std::abs(TwiceTheArea(points)) > negligible) {
-            for (qsizetype i = start; i < end; ++i) {
-                const QPainterPath::Element element = outline.elementAt(i);
-                if (element.isMoveTo())
-                    kept.moveTo(element);
-                else if (element.isLineTo())
-                    kept.lineTo(element);
-                else if (element.isCurveTo()) {
-                    kept.cubicTo(element, outline.elementAt(i + 1), outline.elementAt(i + 2));
-                    i += 2;
-                }
-            }
-        }
+        if (!alongTheEdges || std::abs(TwiceTheArea(points)) > negligible)
+            AppendPiece(kept, outline, start, end);
         start = end;
     }
     return kept;
@@ -183,5 +223,5 @@ void TCanvas::RecordTextOut(int X, int Y, const QString &S)
         kept.emplace(place, &glyph.outline);
         placer.Add(glyph.outline);
     }
-    metafile_->Record(WithoutEmptyPieces(placer.Result(), picture), ColorToQColor(Font.Color()));
+    metafile_->Record(KeptPieces(placer.Result(), picture), ColorToQColor(Font.Color()));
 }

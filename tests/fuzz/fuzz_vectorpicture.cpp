@@ -22,20 +22,32 @@
 
 namespace {
 
-// Far beyond what a picture of text needs, far below what would hurt.
-constexpr qint64 largestFile = 4 << 20;
+// A file grows with what the picture shows, not with the text: a little
+// for the picture itself, and for each pixel inked far more than any
+// letter needs. Tiny letters filling the picture ink a pixel or two each
+// and take about 2 KB of outline apiece.
+constexpr qint64 largestFileBase = 4 << 20;
+constexpr qint64 largestFilePerInkedPixel = 4 << 10;
 
-// The pixels inked: every one not left transparent. The outlines' bounds
-// would not do: pieces of glyphs beside the picture lie pressed onto its
-// edges, where they add no ink.
-QRect InkOf(const QImage &image)
+// The pixels inked: every one not left transparent, how many and within
+// what box. The outlines' bounds would not do: pieces of glyphs beside the
+// picture lie pressed onto its edges, where they add no ink.
+struct Ink
 {
-    QRect ink;
+    QRect box;
+    qint64 pixels = 0;
+};
+
+Ink InkOf(const QImage &image)
+{
+    Ink ink;
     for (int y = 0; y < image.height(); ++y) {
         const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
         for (int x = 0; x < image.width(); ++x)
-            if (qAlpha(line[x]) != 0)
-                ink |= QRect(x, y, 1, 1);
+            if (qAlpha(line[x]) != 0) {
+                ink.box |= QRect(x, y, 1, 1);
+                ++ink.pixels;
+            }
     }
     return ink;
 }
@@ -60,7 +72,7 @@ QString Show(const QRect &rect)
                                 .arg(rect.height());
 }
 
-void CheckFile(const TMetafile &metafile, PictureFormat format)
+void CheckFile(const TMetafile &metafile, PictureFormat format, qint64 inkedPixels)
 {
     const QString name = InfoOf(format).Name.toUpper();
     QBuffer file;
@@ -70,9 +82,10 @@ void CheckFile(const TMetafile &metafile, PictureFormat format)
         std::fprintf(stderr, "the %s could not be written\n", qPrintable(name));
         std::abort();
     }
+    const qint64 largestFile = largestFileBase + largestFilePerInkedPixel * inkedPixels;
     if (file.size() > largestFile) {
-        std::fprintf(stderr, "the %s holds %lld bytes, more than %lld\n", qPrintable(name),
-                     file.size(), largestFile);
+        std::fprintf(stderr, "the %s holds %lld bytes, more than %lld for %lld pixels inked\n",
+                     qPrintable(name), file.size(), largestFile, inkedPixels);
         std::abort();
     }
 }
@@ -98,15 +111,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     DrawShadowText(metafile.Canvas(), input.text, input.height, input.color, frame);
     TBitmap bitmap(PictureWidth, PictureHeight, 1, afPremultiplied);
     DrawShadowText(bitmap.Canvas(), input.text, input.height, input.color, frame);
-    const QRect shown = InkOf(PlayedMetafile(metafile));
-    const QRect painted = InkOf(bitmap.Image());
-    if (!WithinAPixel(shown, painted)) {
-        std::fprintf(stderr, "the metafile inks %s, the bitmap %s\n", qPrintable(Show(shown)),
+    const Ink shown = InkOf(PlayedMetafile(metafile));
+    const QRect painted = InkOf(bitmap.Image()).box;
+    if (!WithinAPixel(shown.box, painted)) {
+        std::fprintf(stderr, "the metafile inks %s, the bitmap %s\n", qPrintable(Show(shown.box)),
                      qPrintable(Show(painted)));
         std::abort();
     }
 
-    CheckFile(metafile, PictureFormat::Svg);
-    CheckFile(metafile, PictureFormat::Pdf);
+    CheckFile(metafile, PictureFormat::Svg, shown.pixels);
+    CheckFile(metafile, PictureFormat::Pdf, shown.pixels);
     return 0;
 }

@@ -68,6 +68,8 @@ void TestTMetafile::playsAsTheBitmapDraws_data()
         << Drawing{QString::fromUtf8("█"), INT_MAX, 1, clWhite};
     QTest::newRow("accents reaching in from below")
         << Drawing{QString::fromUtf8("ŤÅ"), 20000, 1, clWhite};
+    QTest::newRow("tiny letters filling the picture")
+        << Drawing{QStringLiteral("ă").repeated(700), -1, 1, clWhite};
     QTest::newRow("smallest height") << Drawing{sem, INT_MIN, 1, clWhite};
 }
 
