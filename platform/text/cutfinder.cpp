@@ -2,6 +2,7 @@
 #include "cutfinder.h"
 
 #include "shapingscripts.h"
+#include "unitscan.h"
 
 #include <QTextBoundaryFinder>
 
@@ -15,6 +16,10 @@ constexpr qsizetype maxEmbeddingDepth = 125;
 constexpr qsizetype maxOpenBrackets = 63;
 
 constexpr char32_t zeroWidthJoiner = 0x200D;
+
+// Letters of one entry in a row past which a run is passed over eight at a
+// time: a word is seldom as long.
+constexpr qsizetype longRun = 16;
 
 // Brackets pair with their canonical equivalents too.
 char32_t CanonicalBracket(char32_t c)
@@ -80,6 +85,38 @@ const std::vector<quint16> &PlainTable()
         return t;
     }();
     return table;
+}
+
+// Whether every character FirstBeyondEarlyScripts passes over is plain and
+// not right to left, as Qt's tables of this version have them.
+bool EarlyScriptsArePlain()
+{
+    static const bool plain = [] {
+        const std::vector<quint16> &table = PlainTable();
+        for (char32_t u = 0; u < 0x10000; ++u) {
+            if (!IsInEarlyScripts(char16_t(u)))
+                continue;
+            const auto direction = QChar::Direction(table[u] & directionBits);
+            if (!(table[u] & plainBit) || direction == QChar::DirR ||
+                direction == QChar::DirAL || direction == QChar::DirAN)
+                return false;
+        }
+        return true;
+    }();
+    return plain;
+}
+
+// The units around `unit` that have its entry in the table, as far as they
+// lie side by side: the letters of a script, as a rule.
+std::pair<char16_t, char16_t> UnitsLike(const std::vector<quint16> &table, char16_t unit)
+{
+    constexpr int farthest = 256;
+    char16_t low = unit, high = unit;
+    for (int n = 0; n < farthest && low > 0 && table[low - 1] == table[unit]; ++n)
+        --low;
+    for (int n = 0; n < farthest && high < 0xFFFF && table[high + 1] == table[unit]; ++n)
+        ++high;
+    return {low, high};
 }
 
 } // namespace
@@ -201,11 +238,23 @@ void CutFinder::ReadPlain(qsizetype from)
         const bool mayStop = !(rightToLeftSeen && (locked || direction != QChar::DirL));
         const qsizetype limit =
             mayStop ? std::max(at + 1, std::min(from, text_.size())) : text_.size();
-        // Four at a time while all four match, then one by one.
-        while (at + 4 < limit &&
-               ((table[units[at + 1]] ^ entry) | (table[units[at + 2]] ^ entry) |
-                (table[units[at + 3]] ^ entry) | (table[units[at + 4]] ^ entry)) == 0)
+        // Four at a time while all four match, then one by one. A long run,
+        // a word of a script written without spaces, is passed over eight
+        // at a time while its letters lie side by side in the table.
+        const auto fourMatch = [&] {
+            return at + 4 < limit &&
+                   ((table[units[at + 1]] ^ entry) | (table[units[at + 2]] ^ entry) |
+                    (table[units[at + 3]] ^ entry) | (table[units[at + 4]] ^ entry)) == 0;
+        };
+        const qsizetype runFrom = at;
+        while (at - runFrom < longRun && fourMatch())
             at += 4;
+        if (at - runFrom >= longRun) {
+            const auto [low, high] = UnitsLike(table, units[at]);
+            at = FirstOutside(units, at + 1, limit, low, high) - 1;
+            while (fourMatch())
+                at += 4;
+        }
         while (at + 1 < limit && table[units[at + 1]] == entry)
             ++at;
         if (endsRun)
@@ -218,20 +267,37 @@ void CutFinder::ReadPlain(qsizetype from)
         if (!outermost && !tailMayStart && rightToLeftSeen) {
             const qsizetype stretch = at + 1;
             quint32 kinds = 0;
-            // Four at a time while all four are plain, then one by one.
-            for (++at; at + 4 <= text_.size(); at += 4) {
-                const quint16 e0 = table[units[at]], e1 = table[units[at + 1]],
-                              e2 = table[units[at + 2]], e3 = table[units[at + 3]];
-                if (!(e0 & e1 & e2 & e3 & plainBit))
+            // With no tail open, what the characters of the early scripts
+            // hold matters only at the stretch's end, which is read
+            // backwards: they are passed over eight at a time, and `kinds`
+            // tells of the rest.
+            const bool passEarlyScripts = !hasTail && EarlyScriptsArePlain();
+            bool passed = false;
+            for (++at;;) {
+                if (passEarlyScripts) {
+                    const qsizetype beyond = FirstBeyondEarlyScripts(units, at, text_.size());
+                    passed = passed || beyond > at;
+                    at = beyond;
+                }
+                // Four at a time while all four are plain, then one by one,
+                // a few at a time between passes.
+                const qsizetype until = std::min(text_.size(), at + 64);
+                for (; at + 4 <= until; at += 4) {
+                    const quint16 e0 = table[units[at]], e1 = table[units[at + 1]],
+                                  e2 = table[units[at + 2]], e3 = table[units[at + 3]];
+                    if (!(e0 & e1 & e2 & e3 & plainBit))
+                        break;
+                    kinds |= 1u << (e0 & directionBits) | 1u << (e1 & directionBits) |
+                             1u << (e2 & directionBits) | 1u << (e3 & directionBits);
+                }
+                for (; at < until; ++at) {
+                    const quint16 next = table[units[at]];
+                    if (!(next & plainBit))
+                        break;
+                    kinds |= 1u << (next & directionBits);
+                }
+                if (at < until || at == text_.size())
                     break;
-                kinds |= 1u << (e0 & directionBits) | 1u << (e1 & directionBits) |
-                         1u << (e2 & directionBits) | 1u << (e3 & directionBits);
-            }
-            for (; at < text_.size(); ++at) {
-                const quint16 next = table[units[at]];
-                if (!(next & plainBit))
-                    break;
-                kinds |= 1u << (next & directionBits);
             }
             const auto kindAt = [&](qsizetype i) {
                 return 1u << (table[units[i]] & directionBits);
@@ -248,20 +314,28 @@ void CutFinder::ReadPlain(qsizetype from)
                 hasRun = false;
             if (at > stretch) {
                 afterSpace = kindAt(at - 1) == 1u << QChar::DirWS;
+                constexpr quint32 marks = 1u << QChar::DirNSM | 1u << QChar::DirBN;
                 qsizetype i = at - 1;
-                if (kinds & (rightToLeft | number)) {
+                if (passed) {
+                    // With no tail open, where the last strong one ends
+                    // matters only where marks alone follow it.
+                    while (i >= stretch && (kindAt(i) & marks))
+                        --i;
+                    if (i >= stretch && (kindAt(i) & (rightToLeft | number)))
+                        lastStrongEnd = i + 1;
+                } else if (kinds & (rightToLeft | number)) {
                     while (!(kindAt(i) & (rightToLeft | number)))
                         --i;
                     lastStrongEnd = i + 1;
                 }
-                constexpr quint32 marks = 1u << QChar::DirNSM | 1u << QChar::DirBN;
                 while (lastStrongEnd >= stretch && lastStrongEnd < at &&
                        (kindAt(lastStrongEnd) & marks))
                     ++lastStrongEnd;
-                if (kinds & ~keepsEnd) {
-                    for (i = at - 1; kindAt(i) & keepsEnd; --i) {
+                if (passed || (kinds & ~keepsEnd)) {
+                    for (i = at - 1; i >= stretch && (kindAt(i) & keepsEnd); --i) {
                     }
-                    runEndsStrong = kindAt(i) & (leftToRight | number);
+                    if (i >= stretch)
+                        runEndsStrong = kindAt(i) & (leftToRight | number);
                 }
                 for (i = at - 1; i >= stretch; --i) {
                     const quint16 entry = table[units[i]];
