@@ -97,8 +97,8 @@ bool EarlyScriptsArePlain()
             if (!IsInEarlyScripts(char16_t(u)))
                 continue;
             const auto direction = QChar::Direction(table[u] & directionBits);
-            if (!(table[u] & plainBit) || direction == QChar::DirR ||
-                direction == QChar::DirAL || direction == QChar::DirAN)
+            if (!(table[u] & plainBit) || direction == QChar::DirR || direction == QChar::DirAL ||
+                direction == QChar::DirAN)
                 return false;
         }
         return true;

@@ -22,8 +22,7 @@ namespace {
 // Where a scan of `stretch` units of `fill` stops, with `unit` put at each
 // place in turn; the places reach past what one register holds, and the
 // scan starts off the first unit, as the cut finder's does.
-template <typename Scan>
-void CheckEveryPlace(char16_t fill, char16_t unit, bool passed, Scan scan)
+template <typename Scan> void CheckEveryPlace(char16_t fill, char16_t unit, bool passed, Scan scan)
 {
     constexpr qsizetype stretch = 41;
     std::vector<char16_t> units(stretch + 1, fill);
