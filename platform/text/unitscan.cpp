@@ -15,17 +15,17 @@ using UnsignedLanes = std::uint16_t __attribute__((vector_size(32)));
 using Words = std::uint64_t __attribute__((vector_size(32)));
 constexpr int laneCount = sizeof(Lanes) / sizeof(char16_t);
 
-} // namespace
-
 #if defined(__x86_64__)
 #define BRULOMKA_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
 #else
 #define BRULOMKA_VECTOR_CLONES
 #endif
 
+// The scans are cloned here, behind the functions the header declares:
+// clang resolves a cloned function only for callers that see its clones.
 BRULOMKA_VECTOR_CLONES
-qsizetype FirstOutside(const char16_t *units, qsizetype from, qsizetype end, char16_t low,
-                       char16_t high)
+qsizetype ScanWhileWithin(const char16_t *units, qsizetype from, qsizetype end, char16_t low,
+                          char16_t high)
 {
     qsizetype at = from;
     // Shifted by low, the units inside are those from 0 to high - low, read
@@ -46,7 +46,7 @@ qsizetype FirstOutside(const char16_t *units, qsizetype from, qsizetype end, cha
 }
 
 BRULOMKA_VECTOR_CLONES
-qsizetype FirstBeyondEarlyScripts(const char16_t *units, qsizetype from, qsizetype end)
+qsizetype ScanWhileInEarlyScripts(const char16_t *units, qsizetype from, qsizetype end)
 {
     qsizetype at = from;
     for (; at + laneCount <= end; at += laneCount) {
@@ -62,4 +62,17 @@ qsizetype FirstBeyondEarlyScripts(const char16_t *units, qsizetype from, qsizety
     while (at < end && IsInEarlyScripts(units[at]))
         ++at;
     return at;
+}
+
+} // namespace
+
+qsizetype FirstOutside(const char16_t *units, qsizetype from, qsizetype end, char16_t low,
+                       char16_t high)
+{
+    return ScanWhileWithin(units, from, end, low, high);
+}
+
+qsizetype FirstBeyondEarlyScripts(const char16_t *units, qsizetype from, qsizetype end)
+{
+    return ScanWhileInEarlyScripts(units, from, end);
 }
