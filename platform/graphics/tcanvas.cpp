@@ -25,6 +25,7 @@ const FontFace &TCanvas::Face()
     if (!face_ || !face_->Matches(Font.Name(), weight, italic)) {
         shaped_.reset();
         inks_.clear();
+        placed_.reset();
         face_.emplace(Font.Name(), weight, italic);
     }
     return *face_;
@@ -78,6 +79,7 @@ void TCanvas::TextOut(int X, int Y, const QString &S)
     if (!shaped_ || !shaped_->IsFor(S) || !shaped_->Reaches(reach)) {
         shaped_.emplace(S, face, reach);
         inks_.clear();
+        placed_.reset();
     }
 
     QPainter painter(&image_);
@@ -106,7 +108,10 @@ void TCanvas::TextOut(int X, int Y, const QString &S)
             // makes room.
             if (inks_.size() == mostInkMasks)
                 inks_.erase(inks_.begin());
-            mask = &inks_.emplace_back(*shaped_, scale, cellOrigin, baselineStart, ink, needed);
+            const QRect region = InkMask::RegionFor(ink, needed);
+            if (!placed_ || !placed_->Serves(scale, baselineStart, region))
+                placed_.emplace(*shaped_, scale, baselineStart, bitmap);
+            mask = &inks_.emplace_back(*placed_, cellOrigin, baselineStart, region);
             shift = QPoint();
         }
         mask->Draw(painter, *shift, ColorToQColor(Font.Color()));

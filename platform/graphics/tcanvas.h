@@ -66,5 +66,7 @@ private:
     // a device pixel: at a screen ratio such as 1.25 the copies, a logical
     // pixel apart, fall on a few such places in turn.
     std::vector<InkMask> inks_;
+    // Its outlines, from which the masks are filled.
+    std::optional<PlacedGlyphs> placed_;
     TMetafile *metafile_ = nullptr;
 };

@@ -197,6 +197,7 @@ void TCanvas::RecordTextOut(int X, int Y, const QString &S)
     if (!shaped_ || !shaped_->IsFor(S) || !shaped_->Reaches(reach)) {
         shaped_.emplace(S, face, reach);
         inks_.clear();
+        placed_.reset();
     }
     if (Brush.Style() == bsSolid) {
         const QSizeF cells(shaped_->Advance() * scale, (face.Ascent() + face.Descent()) * scale);

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "inkmask.h"
 
-#include "outlinecoverage.h"
 #include "outlineplacer.h"
 
 #include <cmath>
@@ -15,9 +14,12 @@ namespace {
 
 // Room around what the first copy needs, for the copies near it.
 constexpr int neighbourhood = 64;
-// Outline pieces pressed onto the clip's edges stay this far outside the
-// mask, where their antialiasing cannot reach a pixel of it.
+// Outline pieces pressed onto the edges of what is kept stay this far
+// outside a mask, where their antialiasing cannot reach a pixel of it.
 constexpr double clipMargin = 2;
+// What is kept of the outlines beside the surface: the masks reach past it
+// by their room around what is needed, and the copies lie a little apart.
+constexpr double keptBeside = 2 * neighbourhood + clipMargin;
 
 std::optional<int> WholePixels(double distance)
 {
@@ -39,26 +41,45 @@ QRgb Scaled(QRgb premultiplied, uint coverage)
 
 } // namespace
 
-InkMask::InkMask(const ShapedText &text, double scale, QPointF cellOrigin, QPointF baselineStart,
-                 const QRectF &ink, const QRectF &needed)
-    : scale_(scale), cellOrigin_(cellOrigin),
-      region_((needed.adjusted(-neighbourhood, -neighbourhood, neighbourhood, neighbourhood) & ink)
-                  .toAlignedRect())
+PlacedGlyphs::PlacedGlyphs(const ShapedText &text, double scale, QPointF baselineStart,
+                           const QRectF &surface)
+    : scale_(scale), baselineStart_(baselineStart),
+      kept_(surface.adjusted(-keptBeside, -keptBeside, keptBeside, keptBeside)), lines_([&] {
+          OutlinePlacer placer(scale, baselineStart, kept_);
+          for (const ShapedText::Glyph &glyph : text.Glyphs()) {
+              if (placer.Reaches(glyph.bounds))
+                  placer.Add(glyph.outline);
+          }
+          return FlatOutlines(placer.Result());
+      }())
+{
+}
+
+bool PlacedGlyphs::Serves(double scale, QPointF baselineStart, const QRect &region) const
+{
+    return scale == scale_ &&
+           kept_.translated(baselineStart - baselineStart_)
+               .contains(QRectF(region).adjusted(-clipMargin, -clipMargin, clipMargin, clipMargin));
+}
+
+QRect InkMask::RegionFor(const QRectF &ink, const QRectF &needed)
+{
+    return (needed.adjusted(-neighbourhood, -neighbourhood, neighbourhood, neighbourhood) & ink)
+        .toAlignedRect();
+}
+
+InkMask::InkMask(const PlacedGlyphs &glyphs, QPointF cellOrigin, QPointF baselineStart,
+                 const QRect &region)
+    : scale_(glyphs.scale_), cellOrigin_(cellOrigin), region_(region)
 {
     // Rows counted from the baseline's, so that masks of one text in
     // regions of other heights, as a wider picture's, fill its rows alike.
     // A baseline far off the picture is no row of it.
     const double baseline = std::floor(baselineStart.y());
     const int baselineRow = std::abs(baseline) < 1e6 ? int(baseline) : region_.top();
-    const int firstRow = region_.top() - baselineRow;
-    OutlinePlacer placer(scale, baselineStart - QPointF(region_.left(), baselineRow),
-                         QRectF(QPointF(0, firstRow), region_.size())
-                             .adjusted(-clipMargin, -clipMargin, clipMargin, clipMargin));
-    for (const ShapedText::Glyph &glyph : text.Glyphs()) {
-        if (placer.Reaches(glyph.bounds))
-            placer.Add(glyph.outline);
-    }
-    coverage_ = OutlineCoverage(placer.Result(), region_.size(), firstRow);
+    const QPointF offset =
+        baselineStart - glyphs.baselineStart_ - QPointF(region_.left(), baselineRow);
+    coverage_ = glyphs.lines_.Coverage(offset, region_.size(), region_.top() - baselineRow);
 }
 
 std::optional<QPoint> InkMask::ShiftFor(double scale, QPointF cellOrigin,

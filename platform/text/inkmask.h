@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "outlinecoverage.h"
 #include "shapedtext.h"
 
 #include <QColor>
@@ -10,16 +11,46 @@
 
 #include <optional>
 
+// A shaped text's outlines scaled and placed with its baseline at
+// baselineStart, in device pixels, cut near a surface and followed into
+// lines: the masks of copies a fraction of a pixel apart are filled from
+// the same lines, moved.
+class PlacedGlyphs
+{
+public:
+    PlacedGlyphs(const ShapedText &text, double scale, QPointF baselineStart,
+                 const QRectF &surface);
+
+    // Whether the lines serve a copy at this scale with its baseline at
+    // baselineStart, for a mask over `region`: moved with the copy, what
+    // was cut away must still lie beside the region.
+    bool Serves(double scale, QPointF baselineStart, const QRect &region) const;
+
+private:
+    friend class InkMask;
+
+    double scale_;
+    QPointF baselineStart_;
+    // Outlines beyond it are pressed onto its edges.
+    QRectF kept_;
+    FlatOutlines lines_;
+};
+
 // The coverage of a shaped text's glyphs over part of a bitmap. Copies of the
 // text a whole number of device pixels apart share it, so however many copies
 // are drawn, the outlines are filled only once.
 class InkMask
 {
 public:
-    // The mask for the text with its cell at cellOrigin and its baseline at
-    // baselineStart, in device pixels, covering at least `needed` of its ink.
-    InkMask(const ShapedText &text, double scale, QPointF cellOrigin, QPointF baselineStart,
-            const QRectF &ink, const QRectF &needed);
+    // The part of the bitmap a mask covers for a copy whose ink, in device
+    // pixels, lies in `ink` and is `needed` there.
+    static QRect RegionFor(const QRectF &ink, const QRectF &needed);
+
+    // The mask over `region` for the copy with its cell at cellOrigin and
+    // its baseline at baselineStart, in device pixels, from glyphs that
+    // serve it.
+    InkMask(const PlacedGlyphs &glyphs, QPointF cellOrigin, QPointF baselineStart,
+            const QRect &region);
 
     // How far to move the mask for a copy with its cell at cellOrigin, if
     // the mask serves that copy.

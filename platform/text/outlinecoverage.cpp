@@ -25,10 +25,7 @@ constexpr int areaBits = 20;
 using Area = std::int64_t;
 constexpr Area fullPixel = Area(1) << areaBits;
 
-struct Line
-{
-    double x0, y0, x1, y1;
-};
+using Line = FlatOutlines::Line;
 
 double OnGrid(double v)
 {
@@ -66,13 +63,11 @@ void AddCubic(std::vector<Line> &lines, QPointF p0, QPointF p1, QPointF p2, QPoi
     lines.push_back({from.x(), from.y(), p3.x(), p3.y()});
 }
 
-// The outlines as lines between points on the grid, every subpath closed;
-// lines along a row add nothing. A subpath with a point not finite is left
-// out whole: without some of its lines the rest would cover all on one side
-// of them.
+// The outlines as lines, every subpath closed. A subpath with a point not
+// finite is left out whole: without some of its lines the rest would cover
+// all on one side of them.
 void Flatten(const QPainterPath &path, std::vector<Line> &lines)
 {
-    lines.clear();
     std::size_t subpathStart = 0;
     QPointF start, current;
     const auto lineTo = [&](QPointF to) {
@@ -110,9 +105,19 @@ void Flatten(const QPainterPath &path, std::vector<Line> &lines)
         }
     }
     endSubpath();
-    for (Line &l : lines)
-        l = {OnGrid(l.x0), OnGrid(l.y0), OnGrid(l.x1), OnGrid(l.y1)};
-    std::erase_if(lines, [](const Line &l) { return l.y0 == l.y1; });
+}
+
+// The lines moved, between points on the grid; lines along a row add
+// nothing.
+void PlaceOnGrid(const std::vector<Line> &lines, QPointF offset, std::vector<Line> &placed)
+{
+    placed.clear();
+    const double dx = offset.x(), dy = offset.y();
+    for (const Line &l : lines) {
+        const Line on{OnGrid(l.x0 + dx), OnGrid(l.y0 + dy), OnGrid(l.x1 + dx), OnGrid(l.y1 + dy)};
+        if (on.y0 != on.y1)
+            placed.push_back(on);
+    }
 }
 
 // Adds, for a piece of an edge within one row, from x0 to x1 across it with
@@ -239,7 +244,12 @@ struct ScratchReleaser
 
 } // namespace
 
-QImage OutlineCoverage(const QPainterPath &outlines, QSize size, int firstRow)
+FlatOutlines::FlatOutlines(const QPainterPath &outlines)
+{
+    Flatten(outlines, lines_);
+}
+
+QImage FlatOutlines::Coverage(QPointF offset, QSize size, int firstRow) const
 {
     QImage coverage(size, QImage::Format_Alpha8);
     if (coverage.isNull())
@@ -250,7 +260,7 @@ QImage OutlineCoverage(const QPainterPath &outlines, QSize size, int firstRow)
     thread_local Scratch scratch;
     const ScratchReleaser releaser{scratch};
     std::vector<Line> &lines = scratch.lines;
-    Flatten(outlines, lines);
+    PlaceOnGrid(lines_, offset, lines);
     const int width = size.width();
     // Bands start at whole multiples of their height in the outlines' rows,
     // wherever the image starts, so that every row is summed alike.

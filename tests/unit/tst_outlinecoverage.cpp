@@ -18,6 +18,8 @@ private slots:
     void coversTheAreaInside();
     void followsCurves();
     void wholeRowsAwayAlike();
+    void movedAsTheOutlinesMoved_data();
+    void movedAsTheOutlinesMoved();
     void outlinesOnTopOfOneAnotherLeaveNothingBeside();
     void oddOutlinesCoverNothingOrAreCut_data();
     void oddOutlinesCoverNothingOrAreCut();
@@ -92,7 +94,7 @@ void TestOutlineCoverage::followsCurves()
     const double radius = 7.6;
     QPainterPath circle;
     circle.addEllipse(centre, radius, radius);
-    const QImage coverage = OutlineCoverage(circle, QSize(21, 20));
+    const QImage coverage = FlatOutlines(circle).Coverage(QPointF(), QSize(21, 20));
     constexpr int columns = 2000;
     for (int y = 0; y < 20; ++y) {
         for (int x = 0; x < 21; ++x) {
@@ -124,7 +126,7 @@ void TestOutlineCoverage::coversTheAreaInside()
     QFETCH(QPainterPath, outlines);
     QFETCH(QSize, size);
 
-    const QImage coverage = OutlineCoverage(outlines, size);
+    const QImage coverage = FlatOutlines(outlines).Coverage(QPointF(), size);
     QCOMPARE(coverage.size(), size);
     QPainterPath winding = outlines;
     winding.setFillRule(Qt::WindingFill);
@@ -148,12 +150,38 @@ void TestOutlineCoverage::wholeRowsAwayAlike()
 {
     QPainterPath circle;
     circle.addEllipse(QPointF(10.3, 9.7), 7.6, 7.6);
-    const QImage coverage = OutlineCoverage(circle, QSize(21, 20));
+    const QImage coverage = FlatOutlines(circle).Coverage(QPointF(), QSize(21, 20));
     for (const int rows : {1, 3, 16, 21, 37, 1000}) {
-        const QImage taller = OutlineCoverage(circle, QSize(21, 20 + rows), -rows);
+        const QImage taller = FlatOutlines(circle).Coverage(QPointF(), QSize(21, 20 + rows), -rows);
         QCOMPARE(taller.copy(0, rows, 21, 20), coverage);
     }
-    QCOMPARE(OutlineCoverage(circle, QSize(21, 17), 3), coverage.copy(0, 3, 21, 17));
+    QCOMPARE(FlatOutlines(circle).Coverage(QPointF(), QSize(21, 17), 3),
+             coverage.copy(0, 3, 21, 17));
+}
+
+void TestOutlineCoverage::movedAsTheOutlinesMoved_data()
+{
+    QTest::addColumn<QPointF>("offset");
+
+    QTest::newRow("a quarter right, half down") << QPointF(0.25, 0.5);
+    QTest::newRow("three quarters right") << QPointF(0.75, 0);
+    QTest::newRow("whole and half pixels back") << QPointF(-3.5, -7);
+}
+
+// The copies of a text a fraction of a pixel apart are covered from lines
+// followed once: moved with them, they cover as the moved outlines do.
+void TestOutlineCoverage::movedAsTheOutlinesMoved()
+{
+    QFETCH(QPointF, offset);
+
+    QPainterPath outlines;
+    outlines.addEllipse(QPointF(10.3, 9.7), 7.6, 7.6);
+    outlines.addRect(QRectF(2.1, 3.3, 15.2, 4.45));
+    outlines.setFillRule(Qt::WindingFill);
+    const QImage moved = FlatOutlines(outlines).Coverage(offset, QSize(26, 24));
+    QCOMPARE(moved, FlatOutlines(outlines.translated(offset)).Coverage(QPointF(), QSize(26, 24)));
+    // And not as they lay before.
+    QVERIFY(moved != FlatOutlines(outlines).Coverage(QPointF(), QSize(26, 24)));
 }
 
 // A letter with a thousand marks stacked on it: whatever the rounding of
@@ -163,7 +191,7 @@ void TestOutlineCoverage::outlinesOnTopOfOneAnotherLeaveNothingBeside()
     QPainterPath stacked;
     for (int i = 0; i < 1300; ++i)
         stacked.addEllipse(QPointF(50.3 + i * 1e-3, 60.1 - i * 1e-3), 41.7, 50.3);
-    const QImage coverage = OutlineCoverage(stacked, QSize(500, 120));
+    const QImage coverage = FlatOutlines(stacked).Coverage(QPointF(), QSize(500, 120));
     for (int y = 0; y < 120; ++y) {
         for (int x = 95; x < 500; ++x)
             QCOMPARE(coverage.pixelColor(x, y).alpha(), 0);
@@ -202,7 +230,7 @@ void TestOutlineCoverage::oddOutlinesCoverNothingOrAreCut()
     QFETCH(QPainterPath, outlines);
     QFETCH(int, covered);
 
-    const QImage coverage = OutlineCoverage(outlines, QSize(8, 8));
+    const QImage coverage = FlatOutlines(outlines).Coverage(QPointF(), QSize(8, 8));
     int sum = 0;
     for (int y = 0; y < 8; ++y) {
         for (int x = 0; x < 8; ++x)
