@@ -150,19 +150,20 @@ void AddToRow(Area *areas, int width, double x0, double x1, Area height)
         height -= left;
         x0 = 0;
     }
+    // Both are at least 0 here: the conversions round down.
     const int first = int(x0);
-    const double end = std::ceil(x1);
+    const int end = int(x1) + (int(x1) < x1);
     if (end <= first + 1) {
         const Area beyond = Rounded(double(height) * (0.5 * (x0 + x1) - first));
         areas[first] += height - beyond;
         areas[first + 1] += beyond;
         return;
     }
-    const int last = int(end);
+    const int last = end;
     const double slope = 1 / (x1 - x0);
     const double into = x0 - first;
     const double firstArea = 0.5 * slope * (1 - into) * (1 - into);
-    const double out = x1 - end + 1;
+    const double out = x1 - last + 1;
     const double lastArea = 0.5 * slope * out * out;
     Area given = 0;
     const auto give = [&](int i, double area) {
@@ -199,7 +200,8 @@ void AddLine(Area *areas, int width, int first, int count, int top, const Line &
     const double dxdy = (x1 - x0) / (y1 - y0);
     const double from = std::max(y0, double(first)), to = std::min(y1, double(first + count));
     const int stride = width + 2;
-    for (int y = int(std::floor(from)); y < to; ++y) {
+    // From the band's first row on: the conversion rounds down.
+    for (int y = int(from); y < to; ++y) {
         const double enters = std::max(double(y), y0), leaves = std::min(double(y + 1), y1);
         if (leaves <= enters)
             continue;
@@ -210,15 +212,18 @@ void AddLine(Area *areas, int width, int first, int count, int top, const Line &
     }
 }
 
-// Adds up a row's areas into its coverage.
-void SumRow(const Area *areas, uchar *coverage, int width)
+// Adds up a row's areas into its coverage, and clears them, and the two
+// past the row's end that the edges may reach, for the next band.
+void SumRow(Area *areas, uchar *coverage, int width)
 {
     Area sum = 0;
     for (int x = 0; x < width; ++x) {
         sum += areas[x];
+        areas[x] = 0;
         const Area covered = std::min(sum < 0 ? -sum : sum, fullPixel);
         coverage[x] = uchar((covered * 255 + fullPixel / 2) >> areaBits);
     }
+    areas[width] = areas[width + 1] = 0;
 }
 
 struct Scratch
@@ -290,6 +295,7 @@ QImage FlatOutlines::Coverage(QPointF offset, QSize size, int firstRow) const
 
     const int stride = width + 2;
     std::vector<Area> &areas = scratch.areas;
+    // All zero from one call to the next: each row summed is cleared.
     areas.resize(std::size_t(stride) * std::min(bandRows, size.height()));
     std::vector<const Line *> &active = scratch.active;
     active.clear();
@@ -302,7 +308,6 @@ QImage FlatOutlines::Coverage(QPointF offset, QSize size, int firstRow) const
             continue;
         const int from = std::max(top, firstRow);
         const int to = std::min(top + bandRows, firstRow + size.height());
-        std::fill(areas.begin(), areas.end(), 0);
         for (const Line *line : active)
             AddLine(areas.data(), width, from - top, to - from, top, *line);
         for (int row = from; row < to; ++row)
