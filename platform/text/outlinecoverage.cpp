@@ -220,7 +220,8 @@ void SumRow(Area *areas, uchar *coverage, int width)
     for (int x = 0; x < width; ++x) {
         sum += areas[x];
         areas[x] = 0;
-        const Area covered = std::min(sum < 0 ? -sum : sum, fullPixel);
+        // At most a whole pixel: 32 bits hold it times 255.
+        const auto covered = std::uint32_t(std::min(sum < 0 ? -sum : sum, fullPixel));
         coverage[x] = uchar((covered * 255 + fullPixel / 2) >> areaBits);
     }
     areas[width] = areas[width + 1] = 0;
@@ -276,8 +277,10 @@ QImage FlatOutlines::Coverage(QPointF offset, QSize size, int firstRow) const
     const int bands = bandAt(firstRow + size.height() - 1) - firstBand + 1;
 
     // The lines sorted by the band they start in.
+    // Before the first band, it starts there; the conversion rounds down
+    // what lies after it.
     const auto bandOf = [&](const Line &l) {
-        const double band = std::floor(std::min(l.y0, l.y1) / bandRows) - firstBand;
+        const double band = std::min(l.y0, l.y1) * (1.0 / bandRows) - firstBand;
         return band < 0 ? 0 : band < bands ? int(band) : bands;
     };
     std::vector<std::size_t> firstOfBand(bands + 2, 0);
