@@ -108,20 +108,22 @@ void InkMask::Tint(const QColor &color)
     const QRgb premultiplied = qPremultiply(color.rgba());
     tinted_ = QImage(coverage_.size(), QImage::Format_ARGB32_Premultiplied);
     const int width = coverage_.width();
+#if defined(__SSE2__)
+    // Four pixels at a time, each channel in 16 bits.
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i channels = _mm_unpacklo_epi8(_mm_set1_epi32(int(premultiplied)), zero);
+    const __m128i rounding = _mm_set1_epi16(0x80);
+    const auto scaled = [&](__m128i coverages) {
+        const __m128i products = _mm_mullo_epi16(channels, coverages);
+        return _mm_srli_epi16(
+            _mm_add_epi16(_mm_add_epi16(products, _mm_srli_epi16(products, 8)), rounding), 8);
+    };
+#endif
     for (int y = 0; y < coverage_.height(); ++y) {
         const uchar *coverage = coverage_.constScanLine(y);
         auto *tinted = reinterpret_cast<QRgb *>(tinted_.scanLine(y));
         int x = 0;
 #if defined(__SSE2__)
-        // Four pixels at a time, each channel in 16 bits.
-        const __m128i zero = _mm_setzero_si128();
-        const __m128i channels = _mm_unpacklo_epi8(_mm_set1_epi32(int(premultiplied)), zero);
-        const __m128i rounding = _mm_set1_epi16(0x80);
-        const auto scaled = [&](__m128i coverages) {
-            const __m128i products = _mm_mullo_epi16(channels, coverages);
-            return _mm_srli_epi16(
-                _mm_add_epi16(_mm_add_epi16(products, _mm_srli_epi16(products, 8)), rounding), 8);
-        };
         for (; x + 4 <= width; x += 4) {
             int four;
             std::memcpy(&four, coverage + x, sizeof four);
