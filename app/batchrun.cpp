@@ -224,12 +224,7 @@ void Batch::Take(const LineReader::Line &line)
         pending_.push_back(std::move(pending));
         return;
     }
-    // Editors on other systems begin a UTF-8 file with a byte order mark.
-    constexpr QByteArrayView byteOrderMark("\xEF\xBB\xBF");
-    const QByteArrayView bytes = line.Number == 1 && line.Bytes.startsWith(byteOrderMark)
-                                     ? QByteArrayView(line.Bytes).sliced(byteOrderMark.size())
-                                     : QByteArrayView(line.Bytes);
-    RequestReading reading = ReadBatchLine(bytes, defaults_);
+    RequestReading reading = ReadBatchLine(line.Bytes, defaults_);
     if (!reading.Request) {
         pending.fault = reading.Problem;
         pending_.push_back(std::move(pending));

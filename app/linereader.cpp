@@ -19,6 +19,9 @@ namespace {
 
 constexpr qsizetype chunk = 256 * 1024;
 
+// Editors on other systems begin a UTF-8 file with one: no content.
+constexpr QByteArrayView byteOrderMark("\xEF\xBB\xBF");
+
 bool IsBlank(char byte)
 {
     return byte == ' ' || byte == '\t' || byte == '\r';
@@ -78,6 +81,8 @@ LineReader::Status LineReader::Next(Line &line, int stop, int timeoutMs)
             // The end of a long line may come with the read that ends it.
             line.TooLong = skipping_ || end - start_ > LongestText;
             line.Bytes = line.TooLong ? QByteArray() : QByteArray(unread, end - start_);
+            if (line.Number == 1 && line.Bytes.startsWith(byteOrderMark))
+                line.Bytes.remove(0, byteOrderMark.size());
             skipping_ = false;
             start_ = scanned_ = lineBreak ? end + 1 : end;
             return Status::Read;
@@ -149,7 +154,9 @@ std::optional<qint64> LineReader::LinesWithContent(const std::function<bool()> &
             return std::nullopt;
         if (read == 0)
             return lines + (content ? 1 : 0);
-        for (ssize_t i = 0; i < read; ++i) {
+        const bool marked = offset == startOffset_ &&
+                            QByteArrayView(bytes.constData(), read).startsWith(byteOrderMark);
+        for (ssize_t i = marked ? byteOrderMark.size() : 0; i < read; ++i) {
             const char byte = bytes.constData()[i];
             if (byte == '\n') {
                 lines += content ? 1 : 0;

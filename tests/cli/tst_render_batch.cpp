@@ -248,6 +248,7 @@ void TestRenderBatch::exitCode_data()
     QTest::newRow("every picture written") << good + good << 0;
     QTest::newRow("empty batch") << QByteArray() << 0;
     QTest::newRow("blank lines only") << QByteArray("\n  \n\t\r\n") << 0;
+    QTest::newRow("a byte order mark only") << QByteArray("\xEF\xBB\xBF") << 0;
     QTest::newRow("a missing folder") << good + unwritable + good << 1;
     QTest::newRow("below a file") << good + belowFile << 1;
     QTest::newRow("a full disk") << full + good << 1;
@@ -305,6 +306,8 @@ void TestRenderBatch::lineForms_data()
     QTest::newRow("white space around") << "  " + good + "  \t\n{\n" << true << 2;
     // As editors on other systems save UTF-8.
     QTest::newRow("byte order mark") << "\xEF\xBB\xBF" + good + "\n{\n" << false << 2;
+    QTest::newRow("byte order mark on a line of its own") << "\xEF\xBB\xBF\n" + good + "\n{\n"
+                                                          << true << 3;
 }
 
 void TestRenderBatch::lineForms()
