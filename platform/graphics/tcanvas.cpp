@@ -24,11 +24,16 @@ const FontFace &TCanvas::Face()
     const bool italic = Font.Style().testFlag(fsItalic);
     if (!face_ || !face_->Matches(Font.Name(), weight, italic)) {
         shaped_.reset();
-        inks_.clear();
-        placed_.reset();
+        ForgetInk();
         face_.emplace(Font.Name(), weight, italic);
     }
     return *face_;
+}
+
+void TCanvas::ForgetInk()
+{
+    inks_.clear();
+    placed_.reset();
 }
 
 void TCanvas::Rectangle(int X1, int Y1, int X2, int Y2)
@@ -78,8 +83,7 @@ void TCanvas::TextOut(int X, int Y, const QString &S)
     const double reach = (bitmap.right() - baselineStart.x()) / scale + FontFace::ReferenceSize;
     if (!shaped_ || !shaped_->IsFor(S) || !shaped_->Reaches(reach)) {
         shaped_.emplace(S, face, reach);
-        inks_.clear();
-        placed_.reset();
+        ForgetInk();
     }
 
     QPainter painter(&image_);
@@ -109,8 +113,8 @@ void TCanvas::TextOut(int X, int Y, const QString &S)
             if (inks_.size() == mostInkMasks)
                 inks_.erase(inks_.begin());
             const QRect region = InkMask::RegionFor(ink, needed);
-            if (!placed_ || !placed_->Serves(scale, baselineStart, region))
-                placed_.emplace(*shaped_, scale, baselineStart, bitmap);
+            if (!placed_ || !placed_->Serves(scale, cellOrigin, region))
+                placed_.emplace(*shaped_, scale, face.Ascent() * scale, cellOrigin, bitmap);
             mask = &inks_.emplace_back(*placed_, cellOrigin, baselineStart, region);
             shift = QPoint();
         }

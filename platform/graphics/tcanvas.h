@@ -52,6 +52,8 @@ private:
     TCanvas(TMetafile &metafile, double pixelRatio);
 
     const FontFace &Face();
+    // Lets go of the masks and lines of the last text drawn, for another.
+    void ForgetInk();
     // What Rectangle and TextOut do on a metafile (tmetafile.cpp).
     void RecordRectangle(const QRect &outer, const QRect &inside, int penWidth);
     void RecordTextOut(int X, int Y, const QString &S);

@@ -66,8 +66,8 @@ bool NearLine(QPointF point, QPointF a, QPointF b)
 
 // Appends one closed piece of an outline, leaving out the points that lie
 // within the finest detail of the last one kept and making a curve whose
-// control points lie that close to its chord a line: the piece moves by
-// less than a detail, and no point on the picture's edges is moved at all.
+// control points lie that close to its chord a line: no point of the piece
+// moves by more than a detail.
 void AppendPiece(QPainterPath &kept, const QPainterPath &outline, qsizetype start, qsizetype end)
 {
     QPointF last = outline.elementAt(start);
@@ -196,8 +196,7 @@ void TCanvas::RecordTextOut(int X, int Y, const QString &S)
     const double reach = (picture.right() - baselineStart.x()) / scale + FontFace::ReferenceSize;
     if (!shaped_ || !shaped_->IsFor(S) || !shaped_->Reaches(reach)) {
         shaped_.emplace(S, face, reach);
-        inks_.clear();
-        placed_.reset();
+        ForgetInk();
     }
     if (Brush.Style() == bsSolid) {
         const QSizeF cells(shaped_->Advance() * scale, (face.Ascent() + face.Descent()) * scale);

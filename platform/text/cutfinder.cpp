@@ -7,6 +7,7 @@
 #include <QTextBoundaryFinder>
 
 #include <algorithm>
+#include <tuple>
 
 namespace {
 
@@ -17,9 +18,9 @@ constexpr qsizetype maxOpenBrackets = 63;
 
 constexpr char32_t zeroWidthJoiner = 0x200D;
 
-// Letters of one entry in a row past which a run is passed over eight at a
-// time: a word is seldom as long.
-constexpr qsizetype longRun = 16;
+// Letters of one entry in a row past which a run is passed over sixteen at
+// a time: a word is seldom as long.
+constexpr qsizetype longRun = 32;
 
 // Brackets pair with their canonical equivalents too.
 char32_t CanonicalBracket(char32_t c)
@@ -107,14 +108,14 @@ bool EarlyScriptsArePlain()
 }
 
 // The units around `unit` that have its entry in the table, as far as they
-// lie side by side: the letters of a script, as a rule.
+// lie side by side: the letters of a script's block, as a rule, such as
+// the 20,992 Chinese characters from U+4E00.
 std::pair<char16_t, char16_t> UnitsLike(const std::vector<quint16> &table, char16_t unit)
 {
-    constexpr int farthest = 256;
     char16_t low = unit, high = unit;
-    for (int n = 0; n < farthest && low > 0 && table[low - 1] == table[unit]; ++n)
+    while (low > 0 && table[low - 1] == table[unit])
         --low;
-    for (int n = 0; n < farthest && high < 0xFFFF && table[high + 1] == table[unit]; ++n)
+    while (high < 0xFFFF && table[high + 1] == table[unit])
         ++high;
     return {low, high};
 }
@@ -239,8 +240,9 @@ void CutFinder::ReadPlain(qsizetype from)
         const qsizetype limit =
             mayStop ? std::max(at + 1, std::min(from, text_.size())) : text_.size();
         // Four at a time while all four match, then one by one. A long run,
-        // a word of a script written without spaces, is passed over eight
-        // at a time while its letters lie side by side in the table.
+        // a word of a script written without spaces, is passed over sixteen
+        // at a time while its letters lie side by side in the table; their
+        // block is found once for all the runs in it.
         const auto fourMatch = [&] {
             return at + 4 < limit &&
                    ((table[units[at + 1]] ^ entry) | (table[units[at + 2]] ^ entry) |
@@ -250,8 +252,9 @@ void CutFinder::ReadPlain(qsizetype from)
         while (at - runFrom < longRun && fourMatch())
             at += 4;
         if (at - runFrom >= longRun) {
-            const auto [low, high] = UnitsLike(table, units[at]);
-            at = FirstOutside(units, at + 1, limit, low, high) - 1;
+            if (units[at] < likeLow_ || units[at] > likeHigh_)
+                std::tie(likeLow_, likeHigh_) = UnitsLike(table, units[at]);
+            at = FirstOutside(units, at + 1, limit, likeLow_, likeHigh_) - 1;
             while (fourMatch())
                 at += 4;
         }
@@ -269,7 +272,7 @@ void CutFinder::ReadPlain(qsizetype from)
             quint32 kinds = 0;
             // With no tail open, what the characters of the early scripts
             // hold matters only at the stretch's end, which is read
-            // backwards: they are passed over eight at a time, and `kinds`
+            // backwards: they are passed over sixteen at a time, and `kinds`
             // tells of the rest.
             const bool passEarlyScripts = !hasTail && EarlyScriptsArePlain();
             bool passed = false;

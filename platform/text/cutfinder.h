@@ -153,4 +153,8 @@ private:
     std::vector<std::vector<Opener>> openers_{1};
     std::vector<qsizetype> undecided_{0};
     std::vector<qsizetype> turning_{0};
+    // The last block of units with one entry in the table a long run was
+    // passed over in; none at first.
+    char16_t likeLow_ = 1;
+    char16_t likeHigh_ = 0;
 };

@@ -41,11 +41,11 @@ QRgb Scaled(QRgb premultiplied, uint coverage)
 
 } // namespace
 
-PlacedGlyphs::PlacedGlyphs(const ShapedText &text, double scale, QPointF baselineStart,
+PlacedGlyphs::PlacedGlyphs(const ShapedText &text, double scale, double ascent, QPointF cellOrigin,
                            const QRectF &surface)
-    : scale_(scale), baselineStart_(baselineStart),
+    : scale_(scale), cellOrigin_(cellOrigin),
       kept_(surface.adjusted(-keptBeside, -keptBeside, keptBeside, keptBeside)), lines_([&] {
-          OutlinePlacer placer(scale, baselineStart, kept_);
+          OutlinePlacer placer(scale, QPointF(0, ascent), kept_.translated(-cellOrigin));
           for (const ShapedText::Glyph &glyph : text.Glyphs()) {
               if (placer.Reaches(glyph.bounds))
                   placer.Add(glyph.outline);
@@ -55,10 +55,10 @@ PlacedGlyphs::PlacedGlyphs(const ShapedText &text, double scale, QPointF baselin
 {
 }
 
-bool PlacedGlyphs::Serves(double scale, QPointF baselineStart, const QRect &region) const
+bool PlacedGlyphs::Serves(double scale, QPointF cellOrigin, const QRect &region) const
 {
     return scale == scale_ &&
-           kept_.translated(baselineStart - baselineStart_)
+           kept_.translated(cellOrigin - cellOrigin_)
                .contains(QRectF(region).adjusted(-clipMargin, -clipMargin, clipMargin, clipMargin));
 }
 
@@ -77,8 +77,7 @@ InkMask::InkMask(const PlacedGlyphs &glyphs, QPointF cellOrigin, QPointF baselin
     // A baseline far off the picture is no row of it.
     const double baseline = std::floor(baselineStart.y());
     const int baselineRow = std::abs(baseline) < 1e6 ? int(baseline) : region_.top();
-    const QPointF offset =
-        baselineStart - glyphs.baselineStart_ - QPointF(region_.left(), baselineRow);
+    const QPointF offset = cellOrigin - QPointF(region_.left(), baselineRow);
     coverage_ = glyphs.lines_.Coverage(offset, region_.size(), region_.top() - baselineRow);
 }
 

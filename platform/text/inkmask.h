@@ -11,27 +11,30 @@
 
 #include <optional>
 
-// A shaped text's outlines scaled and placed with its baseline at
-// baselineStart, in device pixels, cut near a surface and followed into
-// lines: the masks of copies a fraction of a pixel apart are filled from
-// the same lines, moved.
+// A shaped text's outlines scaled, placed with its baseline `ascent` below
+// its cell's origin and cut near a surface, for a copy with its cell at
+// cellOrigin, in device pixels, and followed into lines: the masks of copies
+// a fraction of a pixel apart are filled from the same lines, moved. They
+// lie in the cell's own units, so that copies moved by whole pixels, or by
+// the quarters a ratio such as 1.25 gives, are moved exactly.
 class PlacedGlyphs
 {
 public:
-    PlacedGlyphs(const ShapedText &text, double scale, QPointF baselineStart,
+    PlacedGlyphs(const ShapedText &text, double scale, double ascent, QPointF cellOrigin,
                  const QRectF &surface);
 
-    // Whether the lines serve a copy at this scale with its baseline at
-    // baselineStart, for a mask over `region`: moved with the copy, what
-    // was cut away must still lie beside the region.
-    bool Serves(double scale, QPointF baselineStart, const QRect &region) const;
+    // Whether the lines serve a copy at this scale with its cell at
+    // cellOrigin, for a mask over `region`: moved with the copy, what was
+    // cut away must still lie beside the region.
+    bool Serves(double scale, QPointF cellOrigin, const QRect &region) const;
 
 private:
     friend class InkMask;
 
     double scale_;
-    QPointF baselineStart_;
-    // Outlines beyond it are pressed onto its edges.
+    QPointF cellOrigin_;
+    // Outlines beyond it, for the copy at cellOrigin_, are pressed onto its
+    // edges.
     QRectF kept_;
     FlatOutlines lines_;
 };

@@ -7,9 +7,11 @@
 // is slow.
 
 #include "drawshadowtext.h"
+#include "fontface.h"
 #include "pictureencoding.h"
 #include "playedmetafile.h"
 #include "shadowinput.h"
+#include "shapedtext.h"
 #include "tbitmap.h"
 #include "tmetafile.h"
 
@@ -19,35 +21,57 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
+#include <map>
+#include <tuple>
 
 namespace {
 
-// A file grows with what the picture shows, not with the text: a little
-// for the picture itself, and for each pixel inked far more than any
-// letter needs. Tiny letters filling the picture ink a pixel or two each
-// and take about 2 KB of outline apiece.
+// A file grows with what the picture shows, not with the text: beside a
+// little for the picture itself, and for the pieces glyphs far larger than
+// it are cut to, each copy may hold each glyph that reaches the picture at
+// a place of its own, at far more bytes a point than SVG or PDF take.
+// Glyphs piled on one place, or lying beside the picture, add nothing that
+// shows, and nothing to the bound.
 constexpr qint64 largestFileBase = 4 << 20;
-constexpr qint64 largestFilePerInkedPixel = 4 << 10;
+constexpr qint64 bytesPerPoint = 64;
+constexpr int copies = 16;
 
-// The pixels inked: every one not left transparent, how many and within
-// what box. The outlines' bounds would not do: pieces of glyphs beside the
-// picture lie pressed onto its edges, where they add no ink.
-struct Ink
+qint64 LargestFile(const QString &text, int height)
 {
-    QRect box;
-    qint64 pixels = 0;
-};
+    const FontFace face(QStringLiteral("Arial"), QFont::Bold, false);
+    const ShapedText shaped(text, face, std::numeric_limits<double>::infinity());
+    const double scale = face.EmPixels(height) / FontFace::ReferenceSize;
+    // The front copy's baseline; the others lie up to 15 pixels right of
+    // it and 30 above.
+    const QPointF baseline(10, 50 + face.Ascent() * scale);
+    const QRectF picture(0, 0, PictureWidth, PictureHeight);
+    std::map<std::tuple<double, double, double, double>, qint64> pointsAtPlace;
+    for (const ShapedText::Glyph &glyph : shaped.Glyphs()) {
+        const QRectF &b = glyph.bounds;
+        const QRectF front(baseline + b.topLeft() * scale, b.size() * scale);
+        if (!(front | front.translated(copies - 1, -2 * (copies - 1))).intersects(picture))
+            continue;
+        qint64 &points = pointsAtPlace[{b.left(), b.top(), b.right(), b.bottom()}];
+        points = std::max<qint64>(points, glyph.outline.elementCount());
+    }
+    qint64 points = 0;
+    for (const auto &[place, count] : pointsAtPlace)
+        points += count;
+    return largestFileBase + copies * bytesPerPoint * points;
+}
 
-Ink InkOf(const QImage &image)
+// The pixels inked: every one not left transparent. The outlines' bounds
+// would not do: pieces of glyphs beside the picture lie pressed onto its
+// edges, where they add no ink.
+QRect InkOf(const QImage &image)
 {
-    Ink ink;
+    QRect ink;
     for (int y = 0; y < image.height(); ++y) {
         const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
         for (int x = 0; x < image.width(); ++x)
-            if (qAlpha(line[x]) != 0) {
-                ink.box |= QRect(x, y, 1, 1);
-                ++ink.pixels;
-            }
+            if (qAlpha(line[x]) != 0)
+                ink |= QRect(x, y, 1, 1);
     }
     return ink;
 }
@@ -72,7 +96,7 @@ QString Show(const QRect &rect)
                                 .arg(rect.height());
 }
 
-void CheckFile(const TMetafile &metafile, PictureFormat format, qint64 inkedPixels)
+void CheckFile(const TMetafile &metafile, PictureFormat format, qint64 largestFile)
 {
     const QString name = InfoOf(format).Name.toUpper();
     QBuffer file;
@@ -82,10 +106,9 @@ void CheckFile(const TMetafile &metafile, PictureFormat format, qint64 inkedPixe
         std::fprintf(stderr, "the %s could not be written\n", qPrintable(name));
         std::abort();
     }
-    const qint64 largestFile = largestFileBase + largestFilePerInkedPixel * inkedPixels;
     if (file.size() > largestFile) {
-        std::fprintf(stderr, "the %s holds %lld bytes, more than %lld for %lld pixels inked\n",
-                     qPrintable(name), file.size(), largestFile, inkedPixels);
+        std::fprintf(stderr, "the %s holds %lld bytes, more than %lld\n", qPrintable(name),
+                     file.size(), largestFile);
         std::abort();
     }
 }
@@ -111,15 +134,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     DrawShadowText(metafile.Canvas(), input.text, input.height, input.color, frame);
     TBitmap bitmap(PictureWidth, PictureHeight, 1, afPremultiplied);
     DrawShadowText(bitmap.Canvas(), input.text, input.height, input.color, frame);
-    const Ink shown = InkOf(PlayedMetafile(metafile));
-    const QRect painted = InkOf(bitmap.Image()).box;
-    if (!WithinAPixel(shown.box, painted)) {
-        std::fprintf(stderr, "the metafile inks %s, the bitmap %s\n", qPrintable(Show(shown.box)),
+    const QRect shown = InkOf(PlayedMetafile(metafile));
+    const QRect painted = InkOf(bitmap.Image());
+    if (!WithinAPixel(shown, painted)) {
+        std::fprintf(stderr, "the metafile inks %s, the bitmap %s\n", qPrintable(Show(shown)),
                      qPrintable(Show(painted)));
         std::abort();
     }
 
-    CheckFile(metafile, PictureFormat::Svg, shown.pixels);
-    CheckFile(metafile, PictureFormat::Pdf, shown.pixels);
+    const qint64 largestFile = LargestFile(input.text, input.height);
+    CheckFile(metafile, PictureFormat::Svg, largestFile);
+    CheckFile(metafile, PictureFormat::Pdf, largestFile);
     return 0;
 }
