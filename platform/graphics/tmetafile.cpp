@@ -44,9 +44,10 @@ double TwiceTheArea(const QList<QPointF> &points)
 }
 
 // Detail finer than this, in device pixels, is left out of the outlines
-// kept: a viewer shows none of it below 64 times the picture's size, and
-// small text would otherwise fill a file with points no one can see.
-constexpr double finestDetail = 1.0 / 64;
+// kept: it shows only in the picture zoomed in eight times or more, and
+// tiny letters filling the picture would otherwise make a file larger
+// than readers of SVG take (libxml2 stops at 10 MB).
+constexpr double finestDetail = 1.0 / 8;
 
 bool Near(QPointF a, QPointF b)
 {
