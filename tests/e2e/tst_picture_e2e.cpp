@@ -205,6 +205,10 @@ void TestPictureE2E::copy_data()
     // At the bitmap's own resolution, not the picture enlarged.
     QTest::newRow("the menu at factor 2")
         << 2.0 << PressInRed(2) + Script{text} + copyByMenu + Script{ClipboardShows(Pressed(2))};
+    // The copies between device pixels, on four places within one.
+    QTest::newRow("the menu at factor 1.25")
+        << 1.25
+        << PressInRed(1.25) + Script{text} + copyByMenu + Script{ClipboardShows(Pressed(1.25))};
 }
 
 // Another program pastes the picture of the last press, or the white one,
