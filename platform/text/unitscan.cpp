@@ -15,7 +15,8 @@ using UnsignedLanes = std::uint16_t __attribute__((vector_size(32)));
 using Words = std::uint64_t __attribute__((vector_size(32)));
 constexpr int laneCount = sizeof(Lanes) / sizeof(char16_t);
 
-#if defined(__x86_64__)
+// The tests build the SSE2 one alone too, which an AVX2 processor never runs.
+#if defined(__x86_64__) && !defined(BRULOMKA_NO_VECTOR_CLONES)
 #define BRULOMKA_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
 #else
 #define BRULOMKA_VECTOR_CLONES
