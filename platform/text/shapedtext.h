@@ -8,6 +8,7 @@
 #include <QRectF>
 #include <QString>
 
+#include <functional>
 #include <vector>
 
 class FontFace;
@@ -44,7 +45,9 @@ private:
     bool ShapeTail(const QString &text, const FontFace &face, const CutFinder &cuts,
                    const CutFinder::Tail &tail, qsizetype end, qsizetype units, double reach);
     void Shape(QStringView text, const FontFace &face);
-    void AddGlyphs(const QList<QGlyphRun> &runs, const FontFace &face, int shrink, QPointF origin);
+    // Leaves out the stand-in's boxes where `inSpace` says a space lies.
+    void AddGlyphs(const QList<QGlyphRun> &runs, const FontFace &face, int shrink, QPointF origin,
+                   const std::function<bool(qreal)> &inSpace);
 
     QString text_;
     std::vector<Glyph> glyphs_;
