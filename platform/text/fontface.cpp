@@ -9,12 +9,20 @@
 
 namespace {
 
+// Where no installed face can draw a text, for want of any font or of one
+// that can shape its script, Qt stands in a font that no font file backs: the
+// only one with no size and no character map.
+bool IsStandIn(const QRawFont &font)
+{
+    return font.pixelSize() <= 0 && font.fontTable("cmap").isEmpty();
+}
+
 // Which font file, at which size and hinting, an outline is taken from.
 QString FaceIdentity(const QRawFont &font)
 {
     // The stand-in, the only one of its kind, has no names: Qt 6.4 crashes
     // when asked for them.
-    if (FontFace::IsStandIn(font))
+    if (IsStandIn(font))
         return {};
     return QStringLiteral("%1\n%2\n%3 %4 %5 %6")
         .arg(font.familyName(), font.styleName())
@@ -93,11 +101,6 @@ FontFace::FontFace(const QString &name, QFont::Weight weight, bool italic)
     const QList<QPointF> tab =
         primary_.advancesForGlyphIndexes(primary_.glyphIndexesForString(QStringLiteral("\t")));
     tabAdvance_ = tab.isEmpty() ? 0 : tab.first().x();
-}
-
-bool FontFace::IsStandIn(const QRawFont &font)
-{
-    return font.pixelSize() <= 0 && font.fontTable("cmap").isEmpty();
 }
 
 bool FontFace::AnyInstalled()

@@ -23,12 +23,6 @@ public:
     // draws an empty box for every character, which is no picture of a text.
     static bool AnyInstalled();
 
-    // Whether a font is the one Qt stands in where no installed face can
-    // draw a text, for want of any font or of one that can shape its
-    // script: the only one with no size and no character map, and every
-    // glyph of it a box, a space's too.
-    static bool IsStandIn(const QRawFont &font);
-
     bool Matches(const QString &name, QFont::Weight weight, bool italic) const
     {
         return name == name_ && weight == weight_ && italic == italic_;

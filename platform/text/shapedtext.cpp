@@ -13,7 +13,6 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <optional>
 
 namespace {
 
@@ -78,10 +77,6 @@ QList<QTextLayout::FormatRange> ShapedRanges(QStringView text, const QFont &shap
     endRun(text.size());
     return ranges;
 }
-
-// The longest line whose spaces the stand-in leaves blank: the most a cut
-// shapes, and more.
-constexpr int longestSpaced = 16384;
 
 } // namespace
 
@@ -203,35 +198,13 @@ void ShapedText::Shape(QStringView text, const FontFace &face)
         // text follows it on screen, and moves with it.
         double tabsMoved = 0;
         const int lineEnd = line.textStart() + line.textLength();
-        // Qt draws what no installed face can with a stand-in whose every
-        // glyph is a box, a space's too; classic text output leaves a space
-        // blank in any font. Where the line's spaces lie, found only for a
-        // line the stand-in draws: a box whose pen position is in one of
-        // them stands for the space. Qt finds each by walking the line, so
-        // the spaces of a line longer than any cut stay boxes.
-        std::optional<std::vector<std::pair<qreal, qreal>>> spaces;
-        const auto inSpace = [&](qreal x) {
-            if (!spaces) {
-                spaces.emplace();
-                for (int i = line.textStart(); i < lineEnd && line.textLength() <= longestSpaced;
-                     ++i) {
-                    if (text[i].isSpace()) {
-                        const qreal a = line.cursorToX(i), b = line.cursorToX(i + 1);
-                        spaces->emplace_back(std::min(a, b), std::max(a, b));
-                    }
-                }
-            }
-            return std::any_of(spaces->begin(), spaces->end(), [x](const auto &space) {
-                return x >= space.first && x < space.second;
-            });
-        };
         int from = line.textStart();
         for (int at = from; at <= lineEnd; ++at) {
             if (at < lineEnd && text[at] != u'\t')
                 continue;
             if (at > from)
                 AddGlyphs(line.glyphRuns(from, at - from), face, shrink,
-                          lineStart - QPointF(tabsMoved, 0), inSpace);
+                          lineStart - QPointF(tabsMoved, 0));
             if (at < lineEnd) {
                 // Qt's tab ends at the next of its stops.
                 int tab = at;
@@ -248,16 +221,13 @@ void ShapedText::Shape(QStringView text, const FontFace &face)
 }
 
 void ShapedText::AddGlyphs(const QList<QGlyphRun> &runs, const FontFace &face, int shrink,
-                           QPointF origin, const std::function<bool(qreal)> &inSpace)
+                           QPointF origin)
 {
     for (const QGlyphRun &run : runs) {
         const QRawFont font = run.rawFont();
-        const bool standIn = FontFace::IsStandIn(font);
         const QList<quint32> indexes = run.glyphIndexes();
         const QList<QPointF> positions = run.positions();
         for (qsizetype i = 0; i < indexes.size(); ++i) {
-            if (standIn && inSpace(positions[i].x()))
-                continue;
             QPainterPath outline = face.Outline(font, indexes[i]);
             if (outline.isEmpty())
                 continue;

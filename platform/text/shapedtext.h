@@ -8,7 +8,6 @@
 #include <QRectF>
 #include <QString>
 
-#include <functional>
 #include <vector>
 
 class FontFace;
@@ -45,9 +44,7 @@ private:
     bool ShapeTail(const QString &text, const FontFace &face, const CutFinder &cuts,
                    const CutFinder::Tail &tail, qsizetype end, qsizetype units, double reach);
     void Shape(QStringView text, const FontFace &face);
-    // Leaves out the stand-in's boxes where `inSpace` says a space lies.
-    void AddGlyphs(const QList<QGlyphRun> &runs, const FontFace &face, int shrink, QPointF origin,
-                   const std::function<bool(qreal)> &inSpace);
+    void AddGlyphs(const QList<QGlyphRun> &runs, const FontFace &face, int shrink, QPointF origin);
 
     QString text_;
     std::vector<Glyph> glyphs_;

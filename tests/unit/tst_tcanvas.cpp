@@ -85,8 +85,6 @@ private slots:
     void hugeHeightsDrawTheFaceOutline_data();
     void hugeHeightsDrawTheFaceOutline();
     void scriptNoFontCanShapeShowsBoxes();
-    void spacesAmongBoxesStayBlank_data();
-    void spacesAmongBoxesStayBlank();
     void joiningScriptsAreJoined_data();
     void joiningScriptsAreJoined();
 };
@@ -608,34 +606,6 @@ void TestTCanvas::scriptNoFontCanShapeShowsBoxes()
     QVERIFY(!ink.isNull());
     QVERIFY2(ink.height() > 50 && ink.width() > 100,
              qPrintable(QStringLiteral("ink %1 x %2").arg(ink.width()).arg(ink.height())));
-}
-
-void TestTCanvas::spacesAmongBoxesStayBlank_data()
-{
-    QTest::addColumn<QString>("letters");
-    QTest::addColumn<QString>("spaces");
-
-    const QString devanagari = QStringLiteral("नमस्ते");
-    QTest::newRow("spaces") << devanagari << QStringLiteral(" ").repeated(20);
-    QTest::newRow("no-break spaces") << devanagari << QStringLiteral("\u00A0").repeated(20);
-    QTest::newRow("before a line separator")
-        << devanagari << QStringLiteral(" ").repeated(20) + QChar(QChar::LineSeparator);
-    QTest::newRow("after Hebrew") << QStringLiteral("שלום ") + devanagari
-                                  << QStringLiteral(" ").repeated(20);
-}
-
-// Where the stand-in draws, a box for each letter, the spaces stay blank as
-// in any font: the text with spaces at its end inks what it does without.
-void TestTCanvas::spacesAmongBoxesStayBlank()
-{
-    QFETCH(QString, letters);
-    QFETCH(QString, spaces);
-
-    if (!QFontDatabase::families(QFontDatabase::Devanagari).isEmpty())
-        QSKIP("a font here can shape Devanagari");
-    const QRect ink = InkBounds(TextPicture(497, 100, 40, letters));
-    QVERIFY(!ink.isNull());
-    QCOMPARE(InkBounds(TextPicture(497, 100, 40, letters + spaces)), ink);
 }
 
 void TestTCanvas::joiningScriptsAreJoined_data()
