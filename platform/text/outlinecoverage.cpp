@@ -152,14 +152,13 @@ void AddToRow(Area *areas, int width, double x0, double x1, Area height)
     }
     // Both are at least 0 here: the conversions round down.
     const int first = int(x0);
-    const int end = int(x1) + (int(x1) < x1);
-    if (end <= first + 1) {
+    const int last = int(x1) + (int(x1) < x1);
+    if (last <= first + 1) {
         const Area beyond = Rounded(double(height) * (0.5 * (x0 + x1) - first));
         areas[first] += height - beyond;
         areas[first + 1] += beyond;
         return;
     }
-    const int last = end;
     const double slope = 1 / (x1 - x0);
     const double into = x0 - first;
     const double firstArea = 0.5 * slope * (1 - into) * (1 - into);
