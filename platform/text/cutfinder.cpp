@@ -475,18 +475,32 @@ std::optional<CutFinder::Tail> CutFinder::TailBefore(qsizetype from, qsizetype c
     return Tail{*tailStart_, lastStrongEnd_, text_.size()};
 }
 
-qsizetype CutFinder::TailCutFrom(qsizetype from, qsizetype until) const
+qsizetype CutFinder::TailCutFrom(const Tail &tail, qsizetype from) const
 {
+    // Characters common to all scripts before the run, with no letter
+    // before them, take the script of the first letter after them: the
+    // kept end must start with a letter of the one they take in the whole
+    // text. A right-to-left mark is common to all.
+    QChar::Script runScript = QChar::Script_Common;
+    for (qsizetype at = tail.start; at < tail.trailing;) {
+        qsizetype next;
+        const QChar::Script script = QChar::script(At(at, &next));
+        if (script != QChar::Script_Common && script != QChar::Script_Inherited) {
+            runScript = script;
+            break;
+        }
+        at = next;
+    }
     if (from > 0 && from < text_.size() && text_[from].isLowSurrogate())
         ++from;
-    for (qsizetype at = from; at < until;) {
+    for (qsizetype at = from; at < tail.trailing;) {
         qsizetype next;
         const char32_t c = At(at, &next);
-        if (IsTailCut(at, c))
+        if (QChar::script(c) == runScript && IsTailCut(at, c))
             return at;
         at = next;
     }
-    return until;
+    return tail.trailing;
 }
 
 // Called at a left-to-right letter outside any embedding: it ends the run.

@@ -54,7 +54,9 @@
 // right-to-left letters, numbers, neutrals and marks (no left-to-right letter, bracket,
 // tab, line or paragraph separator or direction control), and both S and T
 // are right-to-left letters at grapheme boundaries with no letter joining
-// onto them from before. Every rule of the algorithm then sees the same
+// onto them from before, and T is of the script of the run's first letter
+// that has one (characters common to all scripts at the text's start take
+// the script of the first letter after them). Every rule of the algorithm then sees the same
 // strong letter on either side of the gap, so the levels of what is kept
 // stay those of the whole text, and what is left out lay to the right of the
 // kept end of the run, out of view once that end reaches past the edge.
@@ -95,9 +97,9 @@ public:
     // left-to-right letter at or after `from`, or else, where `cut` is the
     // end of the text, the run reaching it.
     std::optional<Tail> TailBefore(qsizetype from, qsizetype cut) const;
-    // The first letter in [from, until) where the kept end of a run may
-    // start, or `until`.
-    qsizetype TailCutFrom(qsizetype from, qsizetype until) const;
+    // The first letter in [from, tail.trailing) where the kept end of the
+    // run may start, or tail.trailing.
+    qsizetype TailCutFrom(const Tail &tail, qsizetype from) const;
 
 private:
     struct Opener

@@ -129,7 +129,7 @@ bool ShapedText::ShapeTail(const QString &text, const FontFace &face, const CutF
     for (;; units *= 3) {
         if (tail.trailing - tail.start <= 2 * units)
             return false;
-        const qsizetype kept = cuts.TailCutFrom(tail.trailing - units, tail.trailing);
+        const qsizetype kept = cuts.TailCutFrom(tail, tail.trailing - units);
         if (kept == tail.trailing)
             continue;
         Shape(text.first(tail.start) + text.sliced(kept, tail.trailing - kept) + following, face);

@@ -280,6 +280,14 @@ void TestTCanvas::onlyWhatCanBeSeenIsShaped_data()
                QChar(0x064E) + QStringLiteral("Brulomka").repeated(6) +
                QString::fromUtf8("مرحبا").repeated(54)
         << 16;
+    // The spaces at the start take the script of the first letter after
+    // them, here Hebrew; were the kept end to start at a right-to-left mark,
+    // common to all scripts, they would take that of the Devanagari after
+    // it, which no installed font has, and be drawn as its boxes.
+    QTest::newRow("spaces, a right-to-left run ending in marks, Devanagari")
+        << QStringLiteral(" ").repeated(150) + Hebrew(140) + QString(77, QChar(0x200F)) +
+               QString::fromUtf8("क्ष").repeated(78)
+        << 12;
     // Right-to-left runs ended by a left-to-right letter show their end
     // first just the same, and what follows them lies to their right.
     QTest::newRow("right-to-left run ended by a letter")
