@@ -87,8 +87,11 @@ ShapedText::ShapedText(const QString &text, const FontFace &face, double reach) 
     qsizetype cut = 0;
     for (;;) {
         const qsizetype from = GraphemeBoundary(text, cut, graphemesToShape);
-        const qsizetype end = cuts.SafeCutFrom(from);
-        const std::optional<CutFinder::Tail> tail = cuts.TailBefore(from, end);
+        // What is left is shaped whole, as few graphemes as a try holds: the
+        // text need not be read for cuts, as a short one, a label's, never is.
+        const qsizetype end = from == text.size() ? from : cuts.SafeCutFrom(from);
+        const std::optional<CutFinder::Tail> tail =
+            from == text.size() ? std::nullopt : cuts.TailBefore(from, end);
         if (tail && ShapeTail(text, face, cuts, *tail, end, graphemesToShape, reach))
             return;
         Shape(QStringView(text).first(end), face);
