@@ -120,6 +120,48 @@ std::pair<char16_t, char16_t> UnitsLike(const std::vector<quint16> &table, char1
     return {low, high};
 }
 
+// Where the stack of open brackets of the paragraph's own run, outside
+// every isolate, first overflows, or the end of the text. The algorithm
+// then pairs none of that run's brackets, those before the overflow too.
+qsizetype FirstOuterOverflow(QStringView text)
+{
+    const std::vector<quint16> &table = PlainTable();
+    // One stack for each isolate open, the outermost first.
+    std::vector<std::vector<char32_t>> open(1);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t u = text[i].unicode();
+        if (table[u] & plainBit)
+            continue;
+        switch (QChar::Direction(table[u] & directionBits)) {
+        case QChar::DirLRI:
+        case QChar::DirRLI:
+        case QChar::DirFSI:
+            open.emplace_back();
+            continue;
+        case QChar::DirPDI:
+            if (open.size() > 1)
+                open.pop_back();
+            continue;
+        default:
+            break;
+        }
+        if (!IsBracket(u))
+            continue;
+        std::vector<char32_t> &brackets = open.back();
+        if (QChar::category(u) == QChar::Punctuation_Open) {
+            if (qsizetype(brackets.size()) < maxOpenBrackets)
+                brackets.push_back(CanonicalBracket(QChar::mirroredChar(u)));
+            else if (open.size() == 1)
+                return i;
+            continue;
+        }
+        const auto match = std::find(brackets.rbegin(), brackets.rend(), CanonicalBracket(u));
+        if (match != brackets.rend())
+            brackets.erase(std::prev(match.base()), brackets.end());
+    }
+    return text.size();
+}
+
 } // namespace
 
 CutFinder::CutFinder(QStringView text) : text_(text) {}
@@ -393,13 +435,20 @@ qsizetype CutFinder::RunCutFrom(qsizetype from) const
     return text_.size();
 }
 
-bool CutFinder::IsSafeAt(qsizetype at, char32_t c) const
+bool CutFinder::IsSafeAt(qsizetype at, char32_t c)
 {
     if (broken_ || at == 0)
         return false;
     if (rightToLeftSeen_ &&
         (QChar::direction(c) != QChar::DirL || !embeddings_.empty() || turning_[0] > 0))
         return false;
+    // Brackets paired before the cut would be paired no more.
+    if (rightToLeftSeen_ && outerPairClosed_) {
+        if (!outerOverflow_)
+            outerOverflow_ = FirstOuterOverflow(text_);
+        if (*outerOverflow_ > at && *outerOverflow_ < text_.size())
+            return false;
+    }
     const QChar::Script script = QChar::script(c);
     const QChar::Script after =
         script == QChar::Script_Common || script == QChar::Script_Inherited ? runScript_ : script;
@@ -743,6 +792,7 @@ void CutFinder::Bracket(char32_t c)
         const char32_t closer = CanonicalBracket(c);
         for (qsizetype i = qsizetype(open.size()) - 1; i >= 0; --i) {
             if (open[i].closer == closer) {
+                outerPairClosed_ = outerPairClosed_ || openers_.size() == 1;
                 PopOpeners(i);
                 return;
             }

@@ -27,8 +27,11 @@
 //   and either both sides are in scripts drawn without shaping or a space
 //   comes before P, where no shaping joins across.
 // A stack overflowing its limit, of embeddings or of brackets, leaves no safe
-// cut after it; so does a right-to-left letter beyond the basic plane, which
-// Qt reorders or not as the text after the cut decides.
+// cut after it. Outside every isolate, the brackets' stack overflowing
+// leaves none before it either where a right-to-left letter and a closed
+// pair come before the cut: the algorithm then pairs none of those
+// brackets. A right-to-left letter beyond the basic plane leaves no safe
+// cut after it, as Qt reorders it or not as the text after the cut decides.
 //
 // Where an embedding or isolate opened in a paragraph with nothing right to
 // left before it stays open to the end of the text, and all it holds is one
@@ -119,7 +122,7 @@ private:
     char32_t At(qsizetype i, qsizetype *next) const;
     void ReadPlain(qsizetype from);
     qsizetype RunCutFrom(qsizetype from) const;
-    bool IsSafeAt(qsizetype at, char32_t c) const;
+    bool IsSafeAt(qsizetype at, char32_t c);
     bool IsGraphemeBoundary(qsizetype at) const;
     bool IsTailCut(qsizetype at, char32_t c) const;
     bool JoinedFromBefore(qsizetype at) const;
@@ -155,6 +158,10 @@ private:
     std::vector<std::vector<Opener>> openers_{1};
     std::vector<qsizetype> undecided_{0};
     std::vector<qsizetype> turning_{0};
+    // Whether a pair of brackets outside every isolate has closed, and
+    // where the stack of those first overflows, once asked.
+    bool outerPairClosed_ = false;
+    std::optional<qsizetype> outerOverflow_;
     // The last block of units with one entry in the table a long run was
     // passed over in; none at first.
     char16_t likeLow_ = 1;

@@ -238,6 +238,13 @@ void TestTCanvas::onlyWhatCanBeSeenIsShaped_data()
         << Hebrew(3) + QStringLiteral(" (") + Hebrew(3) + QStringLiteral("a").repeated(300) +
                Hebrew(3) + QStringLiteral(") xyz")
         << 40;
+    // Past 63 brackets open, the algorithm pairs none in the run, those
+    // before the cut neither: alone, the first pair would take the
+    // direction of the Hebrew around it.
+    QTest::newRow("brackets paired before the stack of them overflows")
+        << Hebrew(2) + QStringLiteral(" (") + Hebrew(2) + QStringLiteral("a").repeated(120) +
+               Hebrew(2) + QStringLiteral(") aaaaa") + QStringLiteral("(").repeated(80)
+        << 10;
     QTest::newRow("isolate closed in view")
         << QString::fromUtf8("a \u2067") + Hebrew(5) + QString::fromUtf8("\u2069 ") +
                QStringLiteral("Brulomka ").repeated(200)
