@@ -75,6 +75,11 @@ RequestReading RequestReader::Read()
         return Refused(naming_ == OptionNaming::CommandLine
                            ? QStringLiteral("--output FILE is needed (- for standard output)")
                            : QStringLiteral("\"output\" is needed (\"-\" for standard output)"));
+    // No file has an empty name: that is a slip in the call, not a picture
+    // the system could not take.
+    if (values_.Output->isEmpty())
+        return BadValue("output", QStringLiteral("takes a file name, or - for standard output"),
+                        *values_.Output);
     request.Output = *values_.Output;
     if (auto problem = ReadPictureKind(request))
         return *problem;

@@ -107,6 +107,7 @@ void TestBrulomkaRender::badCommandLine_data()
     QTest::newRow("no output") << QStringList{"--height", "32"} << "--output";
     QTest::newRow("output without a value")
         << QStringList{"--height", "32", "--output"} << "--output";
+    QTest::newRow("empty output") << QStringList{"--output", ""} << "--output";
     QTest::newRow("stray argument") << WithOutput({"--text", "sem", "píš"}) << "píš";
     QTest::newRow("unknown option") << WithOutput({"--bogus"}) << "bogus";
     QTest::newRow("British spelling") << WithOutput({"--colour", "clRed"}) << "colour";

@@ -156,6 +156,7 @@ void TestRenderBatch::badLine_data()
         << QByteArray(R"({"output": "a.png", "text": 5})") << "\"text\" takes a string";
     QTest::newRow("output not a string")
         << QByteArray(R"({"output": 5})") << "\"output\" takes a string";
+    QTest::newRow("output empty") << QByteArray(R"({"output": ""})") << "\"output\" takes a file";
     QTest::newRow("height fraction")
         << QByteArray(R"({"output": "a.png", "height": 1.5})") << "\"height\" takes a whole number";
     QTest::newRow("height beyond 32 bits")
