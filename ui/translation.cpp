@@ -10,10 +10,14 @@ Translation::Translation(const QLocale &locale)
     const bool translated = program_.load(locale, QStringLiteral("brulomka"), QStringLiteral("_"),
                                           QStringLiteral(":/i18n"));
     language_ = translated ? program_.language() : QStringLiteral("sk");
+    // What the distribution's catalogue lacks comes from the program's,
+    // installed first so that the distribution's, once it has them, wins.
+    if (qtExtra_.load(QStringLiteral("qtbase_extra_") + language_, QStringLiteral(":/i18n")))
+        QCoreApplication::installTranslator(&qtExtra_);
     // qtbase holds the texts of Qt's widgets and dialogs; the distribution's
     // Qt translations package puts it where Qt looks for its own. Installed
-    // first, so that the program's own catalogue, looked in first, has the
-    // last word.
+    // before the program's own catalogue, which is looked in first and so
+    // has the last word.
     if (qt_.load(QStringLiteral("qtbase_") + language_,
                  QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QCoreApplication::installTranslator(&qt_);

@@ -10,8 +10,9 @@
 // that also lists English keeps them as they are; so does a locale with no
 // translation. Qt's own texts that the window shows (its boxes' context menu,
 // the standard buttons and dialogs) follow into the same language from the
-// distribution's catalogues, so the window never speaks two languages at
-// once; where there is none for it, Qt's stay English. Both are installed in
+// distribution's catalogues, and the program's where those lack some, so the
+// window never speaks two languages at once; where there is none for it,
+// Qt's stay English. Both are installed in
 // the application while the object lives.
 class Translation
 {
@@ -26,5 +27,6 @@ public:
 private:
     QTranslator program_;
     QTranslator qt_;
+    QTranslator qtExtra_;
     QString language_;
 };

@@ -10,6 +10,8 @@
 #include "unit1.h"
 
 #include <QContextMenuEvent>
+#include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QMenu>
 #include <QProcess>
 #include <QTest>
@@ -74,6 +76,8 @@ private slots:
     void colourIdentifiersStayAsTheyAre();
     void contextMenuSpeaksTheWindowsLanguage_data();
     void contextMenuSpeaksTheWindowsLanguage();
+    void saveDialogSpeaksTheWindowsLanguage_data();
+    void saveDialogSpeaksTheWindowsLanguage();
 
 private:
     std::unique_ptr<Translation> translation_;
@@ -220,6 +224,49 @@ void TestTranslation::contextMenuSpeaksTheWindowsLanguage()
     QApplication::sendEvent(target, &event);
     QTRY_VERIFY(menu.Shown());
     QCOMPARE(seen, items);
+}
+
+void TestTranslation::saveDialogSpeaksTheWindowsLanguage_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QStringList>("buttons");
+
+    // The distribution's Slovak catalogue of Qt has no texts for the
+    // standard buttons; Cancel was English in a Slovak dialog.
+    QTest::newRow("sk_SK") << "sk_SK" << QStringList{"Uložiť", "Zrušiť"};
+    QTest::newRow("en_US") << "en_US" << QStringList{"Cancel", "Save"};
+}
+
+// The save dialog the picture area's menu opens, read while it is open.
+void TestTranslation::saveDialogSpeaksTheWindowsLanguage()
+{
+    QFETCH(QString, locale);
+    QFETCH(QStringList, buttons);
+
+    translation_ = std::make_unique<Translation>(QLocale(locale));
+    static_cast<TApplication *>(QCoreApplication::instance())->CreateForm(Form1);
+    Form1->show();
+    QVERIFY(QTest::qWaitForWindowExposed(Form1));
+    QWidget *area = Form1->findChild<QWidget *>(QStringLiteral("Image1"));
+    QVERIFY(area);
+
+    QStringList seen;
+    const WhenShown<QFileDialog> dialog([&seen](QFileDialog &shown) {
+        for (const QAbstractButton *button : shown.findChild<QDialogButtonBox *>()->buttons())
+            seen << button->text().remove(u'&');
+        shown.reject();
+    });
+    const WhenShown<QMenu> menu([](QMenu &shown) {
+        QAction *saveAs = shown.actions().constLast();
+        shown.close();
+        saveAs->trigger();
+    });
+    QContextMenuEvent event(QContextMenuEvent::Mouse, area->rect().center(),
+                            area->mapToGlobal(area->rect().center()));
+    QApplication::sendEvent(area, &event);
+    QTRY_VERIFY(dialog.Shown());
+    seen.sort();
+    QCOMPARE(seen, buttons);
 }
 
 int main(int argc, char *argv[])
