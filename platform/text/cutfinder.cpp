@@ -162,6 +162,15 @@ qsizetype FirstOuterOverflow(QStringView text)
     return text.size();
 }
 
+// Where the first isolate initiator lies, or the end of the text.
+qsizetype FirstIsolateInitiator(QStringView text)
+{
+    const auto initiator = std::find_if(text.begin(), text.end(), [](QChar c) {
+        return c.unicode() >= 0x2066 && c.unicode() <= 0x2068;
+    });
+    return initiator - text.begin();
+}
+
 } // namespace
 
 CutFinder::CutFinder(QStringView text) : text_(text) {}
@@ -449,6 +458,18 @@ bool CutFinder::IsSafeAt(qsizetype at, char32_t c)
         if (*outerOverflow_ > at && *outerOverflow_ < text_.size())
             return false;
     }
+    // Qt 6.4 follows a paragraph with an isolate in it apart from one
+    // without, and the two differ after an embedding that has closed: the
+    // neutrals after it took the paragraph's direction in the whole text
+    // and that of the letters around them in the part before the cut.
+    if (embeddingClosed_) {
+        if (!firstIsolate_)
+            firstIsolate_ = FirstIsolateInitiator(text_);
+        if (*firstIsolate_ > at && *firstIsolate_ < text_.size())
+            return false;
+    }
+    if (rightToLeftSeen_ && EndsInFormattingWhiteSpace(at))
+        return false;
     const QChar::Script script = QChar::script(c);
     const QChar::Script after =
         script == QChar::Script_Common || script == QChar::Script_Inherited ? runScript_ : script;
@@ -461,6 +482,35 @@ bool CutFinder::IsSafeAt(qsizetype at, char32_t c)
     if (!afterSpace_ && !(NeedsNoShaping(runScript_) && NeedsNoShaping(after)))
         return false;
     return IsGraphemeBoundary(at);
+}
+
+// Whether white space and direction controls end the text before `at` with
+// a control among them. At the end of the line they take the paragraph's
+// level (L1), but in the whole text the spaces among them in an embedding or
+// isolate keep its level; those outside every one are at the paragraph's
+// level either way, before the left-to-right letter of a safe cut.
+bool CutFinder::EndsInFormattingWhiteSpace(qsizetype at) const
+{
+    for (qsizetype i = at - 1; i >= 0; --i) {
+        switch (text_[i].direction()) {
+        case QChar::DirLRE:
+        case QChar::DirRLE:
+        case QChar::DirLRO:
+        case QChar::DirRLO:
+        case QChar::DirPDF:
+        case QChar::DirLRI:
+        case QChar::DirRLI:
+        case QChar::DirFSI:
+        case QChar::DirPDI:
+            return true;
+        case QChar::DirWS:
+        case QChar::DirBN:
+            continue;
+        default:
+            return false;
+        }
+    }
+    return false;
 }
 
 // A boundary depends on the characters before it and the one after, but for
@@ -735,8 +785,10 @@ void CutFinder::Read(char32_t c)
         return;
     }
     case QChar::DirPDF:
-        if (!embeddings_.empty() && !embeddings_.back().isolate)
+        if (!embeddings_.empty() && !embeddings_.back().isolate) {
             embeddings_.pop_back();
+            embeddingClosed_ = true;
+        }
         return;
     case QChar::DirPDI: {
         const auto isolate = std::find_if(embeddings_.rbegin(), embeddings_.rend(),

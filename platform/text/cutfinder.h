@@ -31,7 +31,12 @@
 // leaves none before it either where a right-to-left letter and a closed
 // pair come before the cut: the algorithm then pairs none of those
 // brackets. A right-to-left letter beyond the basic plane leaves no safe
-// cut after it, as Qt reorders it or not as the text after the cut decides.
+// cut after it, as Qt reorders it or not as the text after the cut decides;
+// an embedding closed leaves none before the first isolate initiator, as Qt
+// follows a paragraph with an isolate in it otherwise. White space and
+// direction controls right before a cut, a control among them, make it
+// unsafe: at the end of the part before the cut they take the paragraph's
+// level (L1).
 //
 // Where an embedding or isolate opened in a paragraph with nothing right to
 // left before it stays open to the end of the text, and all it holds is one
@@ -123,6 +128,7 @@ private:
     void ReadPlain(qsizetype from);
     qsizetype RunCutFrom(qsizetype from) const;
     bool IsSafeAt(qsizetype at, char32_t c);
+    bool EndsInFormattingWhiteSpace(qsizetype at) const;
     bool IsGraphemeBoundary(qsizetype at) const;
     bool IsTailCut(qsizetype at, char32_t c) const;
     bool JoinedFromBefore(qsizetype at) const;
@@ -162,6 +168,10 @@ private:
     // where the stack of those first overflows, once asked.
     bool outerPairClosed_ = false;
     std::optional<qsizetype> outerOverflow_;
+    // Whether an embedding or override has closed, and where the first
+    // isolate initiator lies, once asked.
+    bool embeddingClosed_ = false;
+    std::optional<qsizetype> firstIsolate_;
     // The last block of units with one entry in the table a long run was
     // passed over in; none at first.
     char16_t likeLow_ = 1;

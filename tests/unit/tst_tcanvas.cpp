@@ -245,6 +245,21 @@ void TestTCanvas::onlyWhatCanBeSeenIsShaped_data()
         << Hebrew(2) + QStringLiteral(" (") + Hebrew(2) + QStringLiteral("a").repeated(120) +
                Hebrew(2) + QStringLiteral(") aaaaa") + QStringLiteral("(").repeated(80)
         << 10;
+    // At the end of the part before a cut, white space and the controls
+    // after it take the paragraph's level; in the whole text the spaces at
+    // the isolate's end are right to left and lie before its letters.
+    QTest::newRow("spaces at the end of an isolate before a cut")
+        << QChar(0x2067) + QStringLiteral("a").repeated(147) + QStringLiteral("  ") +
+               QString(2, QChar(0x2069)) + QStringLiteral("Brulomka").repeated(60)
+        << 12;
+    // Qt follows a paragraph with an isolate in it apart from one without:
+    // the signs after the closed override take the paragraph's direction
+    // in the whole text.
+    QTest::newRow("an override closed, an isolate after the cut")
+        << QString::fromUtf8("لا") + QChar(0x202E) + QChar(0x202C) +
+               QStringLiteral("%").repeated(147) + QString(100, QChar(0x061C)) +
+               QStringLiteral("aaaaaa") + QChar(0x2067)
+        << 12;
     QTest::newRow("isolate closed in view")
         << QString::fromUtf8("a \u2067") + Hebrew(5) + QString::fromUtf8("\u2069 ") +
                QStringLiteral("Brulomka ").repeated(200)
