@@ -120,32 +120,65 @@ std::pair<char16_t, char16_t> UnitsLike(const std::vector<quint16> &table, char1
     return {low, high};
 }
 
-// Where the stack of open brackets of the paragraph's own run, outside
-// every isolate, first overflows, or the end of the text. The algorithm
-// then pairs none of that run's brackets, those before the overflow too.
-qsizetype FirstOuterOverflow(QStringView text)
+bool IsEmbeddingControl(QChar::Direction direction)
+{
+    return direction == QChar::DirLRE || direction == QChar::DirRLE || direction == QChar::DirLRO ||
+           direction == QChar::DirRLO || direction == QChar::DirPDF;
+}
+
+// Where the stack of open brackets outside every isolate first overflows in
+// the paragraph's run that starts at `from`, or the end of the text. The
+// algorithm then pairs none of that run's brackets, those before the
+// overflow too. The run ends where an embedding holds anything but boundary
+// neutrals and embedding controls, which the algorithm leaves out: the
+// brackets after it are another run's, and those in it are not of this one.
+qsizetype FirstOuterOverflow(QStringView text, qsizetype from)
 {
     const std::vector<quint16> &table = PlainTable();
-    // One stack for each isolate open, the outermost first.
+    // One stack for each isolate open, the outermost first, and the
+    // isolates and embeddings open, from the outermost on: true for an
+    // isolate.
     std::vector<std::vector<char32_t>> open(1);
-    for (qsizetype i = 0; i < text.size(); ++i) {
+    std::vector<bool> nesting;
+    for (qsizetype i = from; i < text.size(); ++i) {
         const char16_t u = text[i].unicode();
+        const auto direction = QChar::Direction(table[u] & directionBits);
+        const bool inEmbedding = !nesting.empty() && !nesting.front();
+        if (inEmbedding && direction != QChar::DirBN && !IsEmbeddingControl(direction))
+            return text.size();
         if (table[u] & plainBit)
             continue;
-        switch (QChar::Direction(table[u] & directionBits)) {
+        switch (direction) {
         case QChar::DirLRI:
         case QChar::DirRLI:
         case QChar::DirFSI:
             open.emplace_back();
+            nesting.push_back(true);
             continue;
-        case QChar::DirPDI:
-            if (open.size() > 1)
-                open.pop_back();
+        case QChar::DirPDI: {
+            const auto isolate = std::find(nesting.rbegin(), nesting.rend(), true);
+            if (isolate == nesting.rend())
+                continue;
+            nesting.erase(std::prev(isolate.base()), nesting.end());
+            open.pop_back();
+            continue;
+        }
+        case QChar::DirLRE:
+        case QChar::DirRLE:
+        case QChar::DirLRO:
+        case QChar::DirRLO:
+            nesting.push_back(false);
+            continue;
+        case QChar::DirPDF:
+            if (!nesting.empty() && !nesting.back())
+                nesting.pop_back();
             continue;
         default:
             break;
         }
-        if (!IsBracket(u))
+        // Brackets in an embedding within an isolate are the isolate's
+        // concern, not the paragraph's.
+        if (!IsBracket(u) || (open.size() > 1 && !nesting.back()))
             continue;
         std::vector<char32_t> &brackets = open.back();
         if (QChar::category(u) == QChar::Punctuation_Open) {
@@ -160,15 +193,6 @@ qsizetype FirstOuterOverflow(QStringView text)
             brackets.erase(std::prev(match.base()), brackets.end());
     }
     return text.size();
-}
-
-// Where the first isolate initiator lies, or the end of the text.
-qsizetype FirstIsolateInitiator(QStringView text)
-{
-    const auto initiator = std::find_if(text.begin(), text.end(), [](QChar c) {
-        return c.unicode() >= 0x2066 && c.unicode() <= 0x2068;
-    });
-    return initiator - text.begin();
 }
 
 } // namespace
@@ -232,6 +256,7 @@ void CutFinder::ReadPlain(qsizetype from)
     bool afterSpace = afterSpace_;
     bool lastStrongLeftToRight = lastStrongLeftToRight_;
     quint16 lastScriptEntry = 0;
+    bool content = false;
     qsizetype at = read_;
     for (; at < text_.size(); ++at) {
         const quint16 entry = table[units[at]];
@@ -281,6 +306,7 @@ void CutFinder::ReadPlain(qsizetype from)
         }
         // The table holds no line separator among plain characters.
         afterSpace = direction == QChar::DirWS;
+        content = content || direction != QChar::DirBN;
         const auto script = QChar::Script(entry >> scriptShift);
         if (script != QChar::Script_Common && script != QChar::Script_Inherited)
             lastScriptEntry = entry;
@@ -362,6 +388,8 @@ void CutFinder::ReadPlain(qsizetype from)
                 1u << QChar::DirR | 1u << QChar::DirAL | 1u << QChar::DirAN;
             // Neither strong nor weak at a run's end: they leave it as it was.
             constexpr quint32 keepsEnd = rightToLeft | 1u << QChar::DirNSM | 1u << QChar::DirBN;
+            // What was passed over sixteen at a time may all be soft hyphens.
+            content = content || (kinds & ~(1u << QChar::DirBN));
             if (kinds & leftToRight)
                 hasTail = false;
             if (kinds & rightToLeft)
@@ -404,6 +432,8 @@ void CutFinder::ReadPlain(qsizetype from)
         }
     }
 done:
+    if (content)
+        contentEnd_ = at;
     read_ = at;
     if (!hasTail)
         tailStart_.reset();
@@ -454,18 +484,18 @@ bool CutFinder::IsSafeAt(qsizetype at, char32_t c)
     // Brackets paired before the cut would be paired no more.
     if (rightToLeftSeen_ && outerPairClosed_) {
         if (!outerOverflow_)
-            outerOverflow_ = FirstOuterOverflow(text_);
+            outerOverflow_ = FirstOuterOverflow(text_, outerRunStart_);
         if (*outerOverflow_ > at && *outerOverflow_ < text_.size())
             return false;
     }
-    // Qt 6.4 follows a paragraph with an isolate in it apart from one
-    // without, and the two differ after an embedding that has closed: the
-    // neutrals after it took the paragraph's direction in the whole text
-    // and that of the letters around them in the part before the cut.
-    if (embeddingClosed_) {
-        if (!firstIsolate_)
-            firstIsolate_ = FirstIsolateInitiator(text_);
-        if (*firstIsolate_ > at && *firstIsolate_ < text_.size())
+    // Qt 6.4 joins the runs on either side of an embedding that held
+    // nothing, but ends the one after it at an isolate initiator: with the
+    // initiator after the cut, the neutrals after the embedding took the
+    // paragraph's direction in the whole text and that of the letters
+    // around them in the part before the cut.
+    if (emptyClosedAt_) {
+        const qsizetype initiator = NextIsolateInitiator(*emptyClosedAt_);
+        if (initiator > at && initiator < text_.size())
             return false;
     }
     if (rightToLeftSeen_ && EndsInFormattingWhiteSpace(at))
@@ -482,6 +512,20 @@ bool CutFinder::IsSafeAt(qsizetype at, char32_t c)
     if (!afterSpace_ && !(NeedsNoShaping(runScript_) && NeedsNoShaping(after)))
         return false;
     return IsGraphemeBoundary(at);
+}
+
+// The first isolate initiator at or after `from`, or the end of the text.
+// Asked for ever later places, it reads the text once.
+qsizetype CutFinder::NextIsolateInitiator(qsizetype from)
+{
+    if (from >= isolateSearchedFrom_ && from <= nextIsolate_)
+        return nextIsolate_;
+    const auto initiator = std::find_if(text_.begin() + from, text_.end(), [](QChar c) {
+        return c.unicode() >= 0x2066 && c.unicode() <= 0x2068;
+    });
+    isolateSearchedFrom_ = from;
+    nextIsolate_ = initiator - text_.begin();
+    return nextIsolate_;
 }
 
 // Whether white space and direction controls end the text before `at` with
@@ -741,6 +785,10 @@ void CutFinder::Read(char32_t c)
         broken_ = true;
         return;
     }
+    // The algorithm leaves out boundary neutrals and embedding controls;
+    // all else, isolate controls too, is what an embedding may hold.
+    if (direction != QChar::DirBN && !IsEmbeddingControl(direction))
+        contentEnd_ = read_ + 1;
     FollowTail(c, direction);
     if (runStart_)
         FollowRun(c, direction);
@@ -776,7 +824,7 @@ void CutFinder::Read(char32_t c)
         const QChar::Direction overrides = direction == QChar::DirLRO   ? QChar::DirL
                                            : direction == QChar::DirRLO ? QChar::DirR
                                                                         : QChar::DirON;
-        embeddings_.push_back({isolate, overrides});
+        embeddings_.push_back({isolate, overrides, contentEnd_});
         if (isolate) {
             openers_.emplace_back();
             undecided_.push_back(0);
@@ -786,8 +834,17 @@ void CutFinder::Read(char32_t c)
     }
     case QChar::DirPDF:
         if (!embeddings_.empty() && !embeddings_.back().isolate) {
+            const bool empty = contentEnd_ == embeddings_.back().contentAtOpen;
+            if (empty)
+                emptyClosedAt_ = read_;
             embeddings_.pop_back();
-            embeddingClosed_ = true;
+            // An embedding that held anything ends the paragraph's run
+            // before it: the brackets after it are another run's.
+            if (!empty && embeddings_.empty()) {
+                outerRunStart_ = read_ + 1;
+                outerPairClosed_ = false;
+                outerOverflow_.reset();
+            }
         }
         return;
     case QChar::DirPDI: {
@@ -844,7 +901,7 @@ void CutFinder::Bracket(char32_t c)
         const char32_t closer = CanonicalBracket(c);
         for (qsizetype i = qsizetype(open.size()) - 1; i >= 0; --i) {
             if (open[i].closer == closer) {
-                outerPairClosed_ = outerPairClosed_ || openers_.size() == 1;
+                outerPairClosed_ = outerPairClosed_ || embeddings_.empty();
                 PopOpeners(i);
                 return;
             }

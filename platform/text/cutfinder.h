@@ -27,16 +27,17 @@
 //   and either both sides are in scripts drawn without shaping or a space
 //   comes before P, where no shaping joins across.
 // A stack overflowing its limit, of embeddings or of brackets, leaves no safe
-// cut after it. Outside every isolate, the brackets' stack overflowing
-// leaves none before it either where a right-to-left letter and a closed
-// pair come before the cut: the algorithm then pairs none of those
-// brackets. A right-to-left letter beyond the basic plane leaves no safe
-// cut after it, as Qt reorders it or not as the text after the cut decides;
-// an embedding closed leaves none before the first isolate initiator, as Qt
-// follows a paragraph with an isolate in it otherwise. White space and
-// direction controls right before a cut, a control among them, make it
-// unsafe: at the end of the part before the cut they take the paragraph's
-// level (L1).
+// cut after it. The brackets' stack overflowing in the paragraph's run
+// (outside every isolate, up to an embedding that holds anything) leaves
+// none before it in that run either, where a right-to-left letter and a
+// closed pair come before the cut: the algorithm then pairs none of the
+// run's brackets. A right-to-left letter beyond the basic plane leaves no
+// safe cut after it, as Qt reorders it or not as the text after the cut
+// decides. An embedding that held nothing but boundary neutrals leaves none
+// before the first isolate initiator after it, where Qt ends the run it
+// joined across the embedding. White space and direction controls right
+// before a cut, a control among them, make it unsafe: at the end of the
+// part before the cut they take the paragraph's level (L1).
 //
 // Where an embedding or isolate opened in a paragraph with nothing right to
 // left before it stays open to the end of the text, and all it holds is one
@@ -122,12 +123,15 @@ private:
     {
         bool isolate;
         QChar::Direction override; // DirON for none
+        // Where the content read ended as it opened.
+        qsizetype contentAtOpen;
     };
 
     char32_t At(qsizetype i, qsizetype *next) const;
     void ReadPlain(qsizetype from);
     qsizetype RunCutFrom(qsizetype from) const;
     bool IsSafeAt(qsizetype at, char32_t c);
+    qsizetype NextIsolateInitiator(qsizetype from);
     bool EndsInFormattingWhiteSpace(qsizetype at) const;
     bool IsGraphemeBoundary(qsizetype at) const;
     bool IsTailCut(qsizetype at, char32_t c) const;
@@ -164,14 +168,20 @@ private:
     std::vector<std::vector<Opener>> openers_{1};
     std::vector<qsizetype> undecided_{0};
     std::vector<qsizetype> turning_{0};
-    // Whether a pair of brackets outside every isolate has closed, and
-    // where the stack of those first overflows, once asked.
+    // Where the paragraph's run being read starts, after the last embedding
+    // that held anything; whether a pair of brackets outside every isolate
+    // and embedding has closed in it, and where the stack of those first
+    // overflows, once asked.
+    qsizetype outerRunStart_ = 0;
     bool outerPairClosed_ = false;
     std::optional<qsizetype> outerOverflow_;
-    // Whether an embedding or override has closed, and where the first
-    // isolate initiator lies, once asked.
-    bool embeddingClosed_ = false;
-    std::optional<qsizetype> firstIsolate_;
+    // Where the characters read that are neither boundary neutrals nor
+    // embedding controls end, where the last embedding that held none of
+    // them closed, and the first isolate initiator after a place asked for.
+    qsizetype contentEnd_ = 0;
+    std::optional<qsizetype> emptyClosedAt_;
+    qsizetype isolateSearchedFrom_ = -1;
+    qsizetype nextIsolate_ = -1;
     // The last block of units with one entry in the table a long run was
     // passed over in; none at first.
     char16_t likeLow_ = 1;

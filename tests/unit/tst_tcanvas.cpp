@@ -260,6 +260,19 @@ void TestTCanvas::onlyWhatCanBeSeenIsShaped_data()
                QStringLiteral("%").repeated(147) + QString(100, QChar(0x061C)) +
                QStringLiteral("aaaaaa") + QChar(0x2067)
         << 12;
+    // Only an isolate initiator after the override ends the run there.
+    QTest::newRow("an isolate, an override closed, another isolate after the cut")
+        << QString(QChar(0x2066)) + QChar(0x2069) + QString::fromUtf8("لا") + QChar(0x202E) +
+               QChar(0x202C) + QStringLiteral("%").repeated(147) + QString(100, QChar(0x061C)) +
+               QStringLiteral("aaaaaa") + QChar(0x2067)
+        << 12;
+    // An embedding that holds a letter ends the paragraph's run: the
+    // brackets after it overflow a stack of their own.
+    QTest::newRow("brackets paired before an embedding, too many open after it")
+        << Hebrew(2) + QStringLiteral(" (") + Hebrew(2) + QStringLiteral("a").repeated(120) +
+               Hebrew(2) + QStringLiteral(") aaaaa") + QChar(0x202A) + QStringLiteral("x") +
+               QChar(0x202C) + QStringLiteral("(").repeated(80)
+        << 10;
     QTest::newRow("isolate closed in view")
         << QString::fromUtf8("a \u2067") + Hebrew(5) + QString::fromUtf8("\u2069 ") +
                QStringLiteral("Brulomka ").repeated(200)
