@@ -623,12 +623,14 @@ qsizetype CutFinder::TailCutFrom(const Tail &tail, qsizetype from) const
     // Characters common to all scripts before the run, with no letter
     // before them, take the script of the first letter after them: the
     // kept end must start with a letter of the one they take in the whole
-    // text. A right-to-left mark is common to all.
+    // text. A right-to-left mark is common to all; Qt counts a character of
+    // no script as common too.
     QChar::Script runScript = QChar::Script_Common;
     for (qsizetype at = tail.start; at < tail.trailing;) {
         qsizetype next;
         const QChar::Script script = QChar::script(At(at, &next));
-        if (script != QChar::Script_Common && script != QChar::Script_Inherited) {
+        if (script != QChar::Script_Common && script != QChar::Script_Inherited &&
+            script != QChar::Script_Unknown) {
             runScript = script;
             break;
         }

@@ -323,6 +323,12 @@ void TestTCanvas::onlyWhatCanBeSeenIsShaped_data()
         << QStringLiteral(" ").repeated(150) + Hebrew(140) + QString(77, QChar(0x200F)) +
                QString::fromUtf8("क्ष").repeated(78)
         << 12;
+    // Qt counts a character of no script, here one the Hebrew block leaves
+    // unassigned, as common to all scripts too.
+    QTest::newRow("spaces, a run starting and ending in unassigned letters, Devanagari")
+        << QStringLiteral(" ").repeated(150) + QChar(0x05FF) + Hebrew(140) +
+               QString(80, QChar(0x05FF)) + QString::fromUtf8("क्ष").repeated(78)
+        << 12;
     // Right-to-left runs ended by a left-to-right letter show their end
     // first just the same, and what follows them lies to their right.
     QTest::newRow("right-to-left run ended by a letter")
