@@ -133,6 +133,17 @@ int main(int argc, char *argv[])
         devanagari += QString::fromUtf8("नमस्ते दुनिया ");
     devanagari.truncate(1'000'000);
 
+    // Brackets paired after a right-to-left letter, and an embedding that
+    // holds a letter before more brackets open than the algorithm pairs:
+    // they are another run's, and the text is cut as any other. So it is
+    // where an isolate follows an embedding that held a letter.
+    const QString body = QStringLiteral("ab ").repeated(333'333);
+    const QString bracketed = QString::fromUtf8("א(ב)") + body + QChar(0x202A) +
+                              QStringLiteral("x") + QChar(0x202C) +
+                              QStringLiteral("(").repeated(64);
+    const QString embedded =
+        QChar(0x202B) + QString::fromUtf8("א") + QChar(0x202C) + body + QChar(0x2066);
+
     TBitmap bitmap(pictureWidth, pictureHeight);
     TCanvas &canvas = bitmap.Canvas();
     // Every press is measured as it happens when the text has just been
@@ -170,6 +181,11 @@ int main(int argc, char *argv[])
          press(hebrewSpaced, 40), press(hebrew.left(100), 40), "target", 1.5},
         {"U+2067 + 999,999 characters vs first 100, height 40", press(isolated, 40),
          press(isolated.left(100), 40), "target", 1.5},
+        {"brackets, an embedding, 1,000,000 characters and 64 brackets open vs first 100, "
+         "height 40",
+         press(bracketed, 40), press(bracketed.left(100), 40), "target", 1.5},
+        {"an embedding, 1,000,000 characters and an isolate vs first 100, height 40",
+         press(embedded, 40), press(embedded.left(100), 40), "target", 1.5},
         {"200,000 Arabic characters vs first 100, height 200", press(arabic, 200),
          press(arabic.left(100), 200), "target", 1.5},
         {"1,000,000 Devanagari characters vs first 100, height 40", press(devanagari, 40),
