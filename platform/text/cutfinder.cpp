@@ -140,10 +140,19 @@ qsizetype FirstOuterOverflow(QStringView text, qsizetype from)
     // isolate.
     std::vector<std::vector<char32_t>> open(1);
     std::vector<bool> nesting;
+    const char16_t *units = reinterpret_cast<const char16_t *>(text.data());
+    const bool passEarlyScripts = EarlyScriptsArePlain();
     for (qsizetype i = from; i < text.size(); ++i) {
-        const char16_t u = text[i].unicode();
-        const auto direction = QChar::Direction(table[u] & directionBits);
         const bool inEmbedding = !nesting.empty() && !nesting.front();
+        // Outside an embedding, only brackets and controls matter, none of
+        // which the early scripts' blocks hold but the ASCII brackets.
+        if (!inEmbedding && passEarlyScripts) {
+            i = FirstBeyondEarlyScripts(units, i, text.size());
+            if (i == text.size())
+                break;
+        }
+        const char16_t u = units[i];
+        const auto direction = QChar::Direction(table[u] & directionBits);
         if (inEmbedding && direction != QChar::DirBN && !IsEmbeddingControl(direction))
             return text.size();
         if (table[u] & plainBit)
