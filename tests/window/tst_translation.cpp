@@ -49,6 +49,14 @@ const QStringList english{"Brulomka",
                           "Changes the font colour.",
                           "sem píš"};
 
+// The context menu a right click in the middle of `target` asks for.
+void RightClick(QWidget *target)
+{
+    QContextMenuEvent event(QContextMenuEvent::Mouse, target->rect().center(),
+                            target->mapToGlobal(target->rect().center()));
+    QApplication::sendEvent(target, &event);
+}
+
 int PrintWindowTexts(int argc, char *argv[])
 {
     TApplication application(argc, argv);
@@ -80,8 +88,19 @@ private slots:
     void saveDialogSpeaksTheWindowsLanguage();
 
 private:
+    bool ShowWindowIn(const QString &locale);
+
     std::unique_ptr<Translation> translation_;
 };
+
+// The window made and shown under the locale's translation, as at start-up.
+bool TestTranslation::ShowWindowIn(const QString &locale)
+{
+    translation_ = std::make_unique<Translation>(QLocale(locale));
+    static_cast<TApplication *>(QCoreApplication::instance())->CreateForm(Form1);
+    Form1->show();
+    return QTest::qWaitForWindowExposed(Form1);
+}
 
 void TestTranslation::cleanup()
 {
@@ -203,10 +222,7 @@ void TestTranslation::contextMenuSpeaksTheWindowsLanguage()
     QFETCH(QString, box);
     QFETCH(QStringList, items);
 
-    translation_ = std::make_unique<Translation>(QLocale(locale));
-    static_cast<TApplication *>(QCoreApplication::instance())->CreateForm(Form1);
-    Form1->show();
-    QVERIFY(QTest::qWaitForWindowExposed(Form1));
+    QVERIFY(ShowWindowIn(locale));
     QWidget *target = Form1;
     for (const QString &name : box.split(u'/'))
         target = target->findChild<QWidget *>(name);
@@ -219,9 +235,7 @@ void TestTranslation::contextMenuSpeaksTheWindowsLanguage()
                 seen << action->text().section(u'\t', 0, 0).remove(u'&');
         shown.close();
     });
-    QContextMenuEvent event(QContextMenuEvent::Mouse, target->rect().center(),
-                            target->mapToGlobal(target->rect().center()));
-    QApplication::sendEvent(target, &event);
+    RightClick(target);
     QTRY_VERIFY(menu.Shown());
     QCOMPARE(seen, items);
 }
@@ -243,10 +257,7 @@ void TestTranslation::saveDialogSpeaksTheWindowsLanguage()
     QFETCH(QString, locale);
     QFETCH(QStringList, buttons);
 
-    translation_ = std::make_unique<Translation>(QLocale(locale));
-    static_cast<TApplication *>(QCoreApplication::instance())->CreateForm(Form1);
-    Form1->show();
-    QVERIFY(QTest::qWaitForWindowExposed(Form1));
+    QVERIFY(ShowWindowIn(locale));
     QWidget *area = Form1->findChild<QWidget *>(QStringLiteral("Image1"));
     QVERIFY(area);
 
@@ -261,9 +272,7 @@ void TestTranslation::saveDialogSpeaksTheWindowsLanguage()
         shown.close();
         saveAs->trigger();
     });
-    QContextMenuEvent event(QContextMenuEvent::Mouse, area->rect().center(),
-                            area->mapToGlobal(area->rect().center()));
-    QApplication::sendEvent(area, &event);
+    RightClick(area);
     QTRY_VERIFY(dialog.Shown());
     seen.sort();
     QCOMPARE(seen, buttons);
