@@ -49,18 +49,26 @@ qsizetype GraphemeBoundary(const QString &text, qsizetype from, qsizetype count)
 }
 
 // The ranges drawn with the face's shaping font: the characters of the
-// scripts that need it, and the common and inherited ones after them.
+// scripts that need it, and the common and inherited ones after them; and
+// every character Unicode mirrors, such as a bracket, with the marks on it:
+// Qt draws one at a right-to-left level as it is, unmirrored, where it does
+// not shape.
 QList<QTextLayout::FormatRange> ShapedRanges(QStringView text, const QFont &shapingFont)
 {
     QList<QTextLayout::FormatRange> ranges;
     QTextCharFormat shaping;
     shaping.setFont(shapingFont);
     QChar::Script current = QChar::Script_Common;
-    qsizetype runStart = 0;
-    const auto endRun = [&](qsizetype end) {
-        if (!NeedsNoShaping(current) && end > runStart)
-            ranges.append({static_cast<int>(runStart), static_cast<int>(end - runStart), shaping});
-        runStart = end;
+    qsizetype rangeStart = -1;
+    bool shaped = false;
+    const auto mark = [&](qsizetype at) {
+        if (shaped && rangeStart < 0)
+            rangeStart = at;
+        if (!shaped && rangeStart >= 0) {
+            ranges.append(
+                {static_cast<int>(rangeStart), static_cast<int>(at - rangeStart), shaping});
+            rangeStart = -1;
+        }
     };
     for (qsizetype i = 0; i < text.size();) {
         const qsizetype at = i;
@@ -68,13 +76,14 @@ QList<QTextLayout::FormatRange> ShapedRanges(QStringView text, const QFont &shap
         if (QChar::isHighSurrogate(c) && i < text.size() && text[i].isLowSurrogate())
             c = QChar::surrogateToUcs4(char16_t(c), text[i++].unicode());
         const QChar::Script script = QChar::script(c);
-        if (script == QChar::Script_Common || script == QChar::Script_Inherited ||
-            script == current)
-            continue;
-        endRun(at);
-        current = script;
+        if (script != QChar::Script_Common && script != QChar::Script_Inherited)
+            current = script;
+        if (script != QChar::Script_Inherited)
+            shaped = !NeedsNoShaping(current) || QChar::hasMirrored(c);
+        mark(at);
     }
-    endRun(text.size());
+    shaped = false;
+    mark(text.size());
     return ranges;
 }
 

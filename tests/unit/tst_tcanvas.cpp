@@ -87,6 +87,8 @@ private slots:
     void scriptNoFontCanShapeShowsBoxes();
     void joiningScriptsAreJoined_data();
     void joiningScriptsAreJoined();
+    void bracketsRightToLeftAreMirrored_data();
+    void bracketsRightToLeftAreMirrored();
 };
 
 void TestTCanvas::rectangleCoversItsPixels_data()
@@ -690,6 +692,36 @@ void TestTCanvas::joiningScriptsAreJoined()
         joinedInk.width() < mostOfApart * apartInk.width(),
         qPrintable(
             QStringLiteral("joined %1, apart %2").arg(joinedInk.width()).arg(apartInk.width())));
+}
+
+void TestTCanvas::bracketsRightToLeftAreMirrored_data()
+{
+    QTest::addColumn<QString>("text");
+    // What it shows, read from left to right: the same glyphs, a bracket
+    // that opens facing what it holds.
+    QTest::addColumn<QString>("shown");
+
+    const QString shin = QString::fromUtf8("ש"), ayin = QString::fromUtf8("ע");
+    QTest::newRow("Latin in brackets in a right-to-left isolate")
+        << QStringLiteral("x ") + QChar(0x2067) + shin + QStringLiteral(" (a) ") + ayin +
+               QChar(0x2069) + QStringLiteral(" y")
+        << QStringLiteral("x ") + ayin + QStringLiteral(" (a) ") + shin + QStringLiteral(" y");
+    QTest::newRow("square brackets around Latin in a right-to-left embedding")
+        << QChar(0x202B) + shin + QStringLiteral(" [ab] ") + ayin + QChar(0x202C)
+        << ayin + QStringLiteral(" [ab] ") + shin;
+    QTest::newRow("brackets in a right-to-left override")
+        << QChar(0x202E) + QStringLiteral("ab (c) d") + QChar(0x202C) << QStringLiteral("d (c) ba");
+}
+
+// Qt draws a bracket at a right-to-left level mirrored only where it shapes
+// it: after a Latin letter, it drew the closing bracket of "(a)" facing
+// the wrong way.
+void TestTCanvas::bracketsRightToLeftAreMirrored()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, shown);
+
+    QCOMPARE(TextPicture(300, 60, 30, text), TextPicture(300, 60, 30, shown));
 }
 
 QTEST_MAIN(TestTCanvas)
