@@ -126,6 +126,18 @@ bool IsEmbeddingControl(QChar::Direction direction)
            direction == QChar::DirRLO || direction == QChar::DirPDF;
 }
 
+bool IsIsolateControl(QChar::Direction direction)
+{
+    return direction == QChar::DirLRI || direction == QChar::DirRLI || direction == QChar::DirFSI ||
+           direction == QChar::DirPDI;
+}
+
+// What an opening bracket pairs with.
+char32_t CloserOf(char32_t opener)
+{
+    return CanonicalBracket(QChar::mirroredChar(opener));
+}
+
 // Where the stack of open brackets outside every isolate first overflows in
 // the paragraph's run that starts at `from`, or the end of the text. The
 // algorithm then pairs none of that run's brackets, those before the
@@ -192,7 +204,7 @@ qsizetype FirstOuterOverflow(QStringView text, qsizetype from)
         std::vector<char32_t> &brackets = open.back();
         if (QChar::category(u) == QChar::Punctuation_Open) {
             if (qsizetype(brackets.size()) < maxOpenBrackets)
-                brackets.push_back(CanonicalBracket(QChar::mirroredChar(u)));
+                brackets.push_back(CloserOf(u));
             else if (open.size() == 1)
                 return i;
             continue;
@@ -545,23 +557,11 @@ qsizetype CutFinder::NextIsolateInitiator(qsizetype from)
 bool CutFinder::EndsInFormattingWhiteSpace(qsizetype at) const
 {
     for (qsizetype i = at - 1; i >= 0; --i) {
-        switch (text_[i].direction()) {
-        case QChar::DirLRE:
-        case QChar::DirRLE:
-        case QChar::DirLRO:
-        case QChar::DirRLO:
-        case QChar::DirPDF:
-        case QChar::DirLRI:
-        case QChar::DirRLI:
-        case QChar::DirFSI:
-        case QChar::DirPDI:
+        const QChar::Direction direction = text_[i].direction();
+        if (IsEmbeddingControl(direction) || IsIsolateControl(direction))
             return true;
-        case QChar::DirWS:
-        case QChar::DirBN:
-            continue;
-        default:
+        if (direction != QChar::DirWS && direction != QChar::DirBN)
             return false;
-        }
     }
     return false;
 }
@@ -906,7 +906,7 @@ void CutFinder::Bracket(char32_t c)
             broken_ = true;
             return;
         }
-        open.push_back({CanonicalBracket(QChar::mirroredChar(c)), false, false});
+        open.push_back({CloserOf(c), false, false});
         return;
     case QChar::Punctuation_Close: {
         const char32_t closer = CanonicalBracket(c);

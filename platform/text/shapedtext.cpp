@@ -59,16 +59,14 @@ QList<QTextLayout::FormatRange> ShapedRanges(QStringView text, const QFont &shap
     QTextCharFormat shaping;
     shaping.setFont(shapingFont);
     QChar::Script current = QChar::Script_Common;
+    // None open: -1.
     qsizetype rangeStart = -1;
     bool shaped = false;
-    const auto mark = [&](qsizetype at) {
-        if (shaped && rangeStart < 0)
-            rangeStart = at;
-        if (!shaped && rangeStart >= 0) {
+    const auto endRange = [&](qsizetype end) {
+        if (rangeStart >= 0)
             ranges.append(
-                {static_cast<int>(rangeStart), static_cast<int>(at - rangeStart), shaping});
-            rangeStart = -1;
-        }
+                {static_cast<int>(rangeStart), static_cast<int>(end - rangeStart), shaping});
+        rangeStart = -1;
     };
     for (qsizetype i = 0; i < text.size();) {
         const qsizetype at = i;
@@ -80,10 +78,12 @@ QList<QTextLayout::FormatRange> ShapedRanges(QStringView text, const QFont &shap
             current = script;
         if (script != QChar::Script_Inherited)
             shaped = !NeedsNoShaping(current) || QChar::hasMirrored(c);
-        mark(at);
+        if (!shaped)
+            endRange(at);
+        else if (rangeStart < 0)
+            rangeStart = at;
     }
-    shaped = false;
-    mark(text.size());
+    endRange(text.size());
     return ranges;
 }
 
@@ -98,9 +98,13 @@ ShapedText::ShapedText(const QString &text, const FontFace &face, double reach) 
         const qsizetype from = GraphemeBoundary(text, cut, graphemesToShape);
         // What is left is shaped whole, as few graphemes as a try holds: the
         // text need not be read for cuts, as a short one, a label's, never is.
-        const qsizetype end = from == text.size() ? from : cuts.SafeCutFrom(from);
-        const std::optional<CutFinder::Tail> tail =
-            from == text.size() ? std::nullopt : cuts.TailBefore(from, end);
+        if (from == text.size()) {
+            Shape(text, face);
+            complete_ = true;
+            return;
+        }
+        const qsizetype end = cuts.SafeCutFrom(from);
+        const std::optional<CutFinder::Tail> tail = cuts.TailBefore(from, end);
         if (tail && ShapeTail(text, face, cuts, *tail, end, graphemesToShape, reach))
             return;
         Shape(QStringView(text).first(end), face);
