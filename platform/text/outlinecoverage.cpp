@@ -6,6 +6,10 @@
 #include <cstdint>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 // How far the lines that stand for a curve may stray from it, in pixels.
@@ -24,6 +28,10 @@ constexpr double gridSteps = 256;
 constexpr int areaBits = 20;
 using Area = std::int64_t;
 constexpr Area fullPixel = Area(1) << areaBits;
+
+// Each line adds to a row's sums at most a whole pixel: fewer lines than
+// this in a band keep them within 32 bits.
+constexpr std::size_t mostNarrowLines = std::size_t(1) << (31 - areaBits);
 
 using Line = FlatOutlines::Line;
 
@@ -126,12 +134,12 @@ void PlaceOnGrid(const std::vector<Line> &lines, QPointF offset, std::vector<Lin
 // before: the sum of a row's areas up to a pixel is how much of that pixel
 // lies inside. The last pixel it reaches takes what is left of its height,
 // so that it hands out exactly that.
-void AddToRow(Area *areas, int width, double x0, double x1, Area height)
+template <typename Cell> void AddToRow(Cell *areas, int width, double x0, double x1, Area height)
 {
     if (x0 > x1)
         std::swap(x0, x1);
     if (x1 <= 0) {
-        areas[0] += height;
+        areas[0] += Cell(height);
         return;
     }
     if (x0 >= width)
@@ -146,7 +154,7 @@ void AddToRow(Area *areas, int width, double x0, double x1, Area height)
     if (x0 < 0) {
         // The part left of the first pixel covers all of it.
         const Area left = Rounded(double(height) * (-x0 / (x1 - x0)));
-        areas[0] += left;
+        areas[0] += Cell(left);
         height -= left;
         x0 = 0;
     }
@@ -155,8 +163,8 @@ void AddToRow(Area *areas, int width, double x0, double x1, Area height)
     const int last = int(x1) + (int(x1) < x1);
     if (last <= first + 1) {
         const Area beyond = Rounded(double(height) * (0.5 * (x0 + x1) - first));
-        areas[first] += height - beyond;
-        areas[first + 1] += beyond;
+        areas[first] += Cell(height - beyond);
+        areas[first + 1] += Cell(beyond);
         return;
     }
     const double slope = 1 / (x1 - x0);
@@ -167,7 +175,7 @@ void AddToRow(Area *areas, int width, double x0, double x1, Area height)
     Area given = 0;
     const auto give = [&](int i, double area) {
         const Area part = Rounded(double(height) * area);
-        areas[i] += part;
+        areas[i] += Cell(part);
         given += part;
     };
     give(first, firstArea);
@@ -180,14 +188,15 @@ void AddToRow(Area *areas, int width, double x0, double x1, Area height)
             give(i, slope);
         give(last - 1, 1 - second - (last - first - 3) * slope - lastArea);
     }
-    areas[last] += height - given;
+    areas[last] += Cell(height - given);
 }
 
 // Adds a line's pieces in the rows from `first` to `first + count` of the
 // band starting at row `top`; the areas hold those rows only. Each row's
 // piece is worked out from the line's ends, the same wherever the band
 // starts.
-void AddLine(Area *areas, int width, int first, int count, int top, const Line &line)
+template <typename Cell>
+void AddLine(Cell *areas, int width, int first, int count, int top, const Line &line)
 {
     double x0 = line.x0, y0 = line.y0 - top, x1 = line.x1, y1 = line.y1 - top;
     Area direction = 1;
@@ -211,6 +220,13 @@ void AddLine(Area *areas, int width, int first, int count, int top, const Line &
     }
 }
 
+// The coverage of a pixel of which `covered` parts lie inside: at most a
+// whole pixel, which 32 bits hold times 255.
+uchar CoverageOf(std::uint32_t covered)
+{
+    return uchar((covered * 255 + fullPixel / 2) >> areaBits);
+}
+
 // Adds up a row's areas into its coverage, and clears them, and the two
 // past the row's end that the edges may reach, for the next band.
 void SumRow(Area *areas, uchar *coverage, int width)
@@ -219,9 +235,53 @@ void SumRow(Area *areas, uchar *coverage, int width)
     for (int x = 0; x < width; ++x) {
         sum += areas[x];
         areas[x] = 0;
-        // At most a whole pixel: 32 bits hold it times 255.
-        const auto covered = std::uint32_t(std::min(sum < 0 ? -sum : sum, fullPixel));
-        coverage[x] = uchar((covered * 255 + fullPixel / 2) >> areaBits);
+        coverage[x] = CoverageOf(std::uint32_t(std::min(sum < 0 ? -sum : sum, fullPixel)));
+    }
+    areas[width] = areas[width + 1] = 0;
+}
+
+// The same for areas kept in 32 bits, which wrap: a sum is exact while it
+// lies within 32 bits, whatever its parts. Sixteen pixels at a time where
+// the processor can.
+void SumRow(std::uint32_t *areas, uchar *coverage, int width)
+{
+    std::uint32_t sum = 0;
+    int x = 0;
+#if defined(__SSE2__)
+    const __m128i full = _mm_set1_epi32(int(fullPixel));
+    const __m128i half = _mm_set1_epi32(int(fullPixel / 2));
+    const __m128i zero = _mm_setzero_si128();
+    __m128i carry = zero;
+    // Four sums in turn, each from the four areas and what came before.
+    const auto four = [&](int at) {
+        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(areas + at));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(areas + at), zero);
+        v = _mm_add_epi32(v, _mm_slli_si128(v, 4));
+        v = _mm_add_epi32(v, _mm_slli_si128(v, 8));
+        v = _mm_add_epi32(v, carry);
+        carry = _mm_shuffle_epi32(v, _MM_SHUFFLE(3, 3, 3, 3));
+        const __m128i sign = _mm_srai_epi32(v, 31);
+        const __m128i magnitude = _mm_sub_epi32(_mm_xor_si128(v, sign), sign);
+        const __m128i over = _mm_cmpgt_epi32(magnitude, full);
+        const __m128i covered =
+            _mm_or_si128(_mm_andnot_si128(over, magnitude), _mm_and_si128(over, full));
+        return _mm_srli_epi32(
+            _mm_add_epi32(_mm_sub_epi32(_mm_slli_epi32(covered, 8), covered), half), areaBits);
+    };
+    for (; x + 16 <= width; x += 16) {
+        const __m128i a = four(x), b = four(x + 4), c = four(x + 8), d = four(x + 12);
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(coverage + x),
+                         _mm_packus_epi16(_mm_packs_epi32(a, b), _mm_packs_epi32(c, d)));
+    }
+    sum = std::uint32_t(_mm_cvtsi128_si32(carry));
+#endif
+    for (; x < width; ++x) {
+        sum += areas[x];
+        areas[x] = 0;
+        const std::int32_t signedSum = std::int32_t(sum);
+        const std::uint32_t magnitude =
+            signedSum < 0 ? 0u - std::uint32_t(signedSum) : std::uint32_t(signedSum);
+        coverage[x] = CoverageOf(std::min(magnitude, std::uint32_t(fullPixel)));
     }
     areas[width] = areas[width + 1] = 0;
 }
@@ -231,6 +291,7 @@ struct Scratch
     std::vector<Line> lines;
     std::vector<Line> sorted;
     std::vector<Area> areas;
+    std::vector<std::uint32_t> narrowAreas;
     std::vector<const Line *> active;
 };
 
@@ -241,7 +302,8 @@ struct ScratchReleaser
     ~ScratchReleaser()
     {
         if ((scratch.lines.capacity() + scratch.sorted.capacity()) * sizeof(Line) +
-                scratch.areas.capacity() * sizeof(Area) >
+                scratch.areas.capacity() * sizeof(Area) +
+                scratch.narrowAreas.capacity() * sizeof(std::uint32_t) >
             mostKept)
             scratch = Scratch();
     }
@@ -296,9 +358,8 @@ QImage FlatOutlines::Coverage(QPointF offset, QSize size, int firstRow) const
     }
 
     const int stride = width + 2;
-    std::vector<Area> &areas = scratch.areas;
     // All zero from one call to the next: each row summed is cleared.
-    areas.resize(std::size_t(stride) * std::min(bandRows, size.height()));
+    const std::size_t bandAreas = std::size_t(stride) * std::min(bandRows, size.height());
     std::vector<const Line *> &active = scratch.active;
     active.clear();
     for (int band = 0; band < bands; ++band) {
@@ -310,11 +371,19 @@ QImage FlatOutlines::Coverage(QPointF offset, QSize size, int firstRow) const
             continue;
         const int from = std::max(top, firstRow);
         const int to = std::min(top + bandRows, firstRow + size.height());
-        for (const Line *line : active)
-            AddLine(areas.data(), width, from - top, to - from, top, *line);
-        for (int row = from; row < to; ++row)
-            SumRow(areas.data() + std::size_t(row - from) * stride,
-                   coverage.scanLine(row - firstRow), width);
+        const auto sum = [&](auto &areas) {
+            areas.resize(bandAreas);
+            for (const Line *line : active)
+                AddLine(areas.data(), width, from - top, to - from, top, *line);
+            for (int row = from; row < to; ++row)
+                SumRow(areas.data() + std::size_t(row - from) * stride,
+                       coverage.scanLine(row - firstRow), width);
+        };
+        // Half the memory to walk, and sums four at a time.
+        if (active.size() < mostNarrowLines)
+            sum(scratch.narrowAreas);
+        else
+            sum(scratch.areas);
     }
     return coverage;
 }

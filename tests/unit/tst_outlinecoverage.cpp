@@ -21,6 +21,7 @@ private slots:
     void movedAsTheOutlinesMoved_data();
     void movedAsTheOutlinesMoved();
     void outlinesOnTopOfOneAnotherLeaveNothingBeside();
+    void asManyOutlinesOnTopOfOneAnotherAsWrapThirtyTwoBitsCover();
     void oddOutlinesCoverNothingOrAreCut_data();
     void oddOutlinesCoverNothingOrAreCut();
 };
@@ -197,6 +198,18 @@ void TestOutlineCoverage::outlinesOnTopOfOneAnotherLeaveNothingBeside()
             QCOMPARE(coverage.pixelColor(x, y).alpha(), 0);
     }
     QCOMPARE(coverage.pixelColor(50, 60).alpha(), 255);
+}
+
+// 2^12 squares on one another sum to 2^32 times a pixel's parts: what
+// adds them up in 32 bits would find nothing inside.
+void TestOutlineCoverage::asManyOutlinesOnTopOfOneAnotherAsWrapThirtyTwoBitsCover()
+{
+    QPainterPath stacked;
+    for (int i = 0; i < 4096; ++i)
+        stacked.addRect(2, 2, 4, 4);
+    const QImage coverage = FlatOutlines(stacked).Coverage(QPointF(), QSize(8, 8));
+    QCOMPARE(coverage.pixelColor(3, 3).alpha(), 255);
+    QCOMPARE(coverage.pixelColor(7, 3).alpha(), 0);
 }
 
 void TestOutlineCoverage::oddOutlinesCoverNothingOrAreCut_data()
