@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "drawshadowtext.h"
 
+#include <array>
+
 namespace {
 
 constexpr int shadowCopies = 15;
@@ -19,6 +21,17 @@ void UseShadowFont(TCanvas &Canvas, int Height)
 void DrawShadowText(TCanvas &Canvas, const QString &Text, int Height, TColor FrontColor,
                     const ShadowFrame &Frame)
 {
+    const int x = frontX - Frame.Origin.x();
+    const int y = frontY - Frame.Origin.y();
+    // Each copy one pixel right of and two above the one before it.
+    std::array<QPoint, shadowCopies> places;
+    for (int i = 1; i <= shadowCopies; ++i)
+        places[i - 1] = QPoint(x + i, y - 2 * i);
+    UseShadowFont(Canvas, Height);
+    Canvas.Font.SetColor(ShadowColor);
+    // Their ink is worked out on the free cores while the frame is cleared.
+    Canvas.PrepareTextOut(places, Text);
+
     Canvas.Pen.SetColor(Frame.Background);
     // Also makes the brush solid again after the clear one of the last run.
     Canvas.Brush.SetColor(Frame.Background);
@@ -26,13 +39,8 @@ void DrawShadowText(TCanvas &Canvas, const QString &Text, int Height, TColor Fro
 
     // Each copy changes only the pixels of its glyphs.
     Canvas.Brush.SetStyle(bsClear);
-    UseShadowFont(Canvas, Height);
-    Canvas.Font.SetColor(ShadowColor);
-    const int x = frontX - Frame.Origin.x();
-    const int y = frontY - Frame.Origin.y();
-    // Each copy one pixel right of and two above the one before it.
-    for (int i = 1; i <= shadowCopies; ++i)
-        Canvas.TextOut(x + i, y - 2 * i, Text);
+    for (const QPoint place : places)
+        Canvas.TextOut(place.x(), place.y(), Text);
 
     Canvas.Font.SetColor(FrontColor);
     Canvas.TextOut(x, y, Text);

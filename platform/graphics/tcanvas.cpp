@@ -32,6 +32,7 @@ const FontFace &TCanvas::Face()
 
 void TCanvas::ForgetInk()
 {
+    filling_.reset();
     inks_.clear();
     placed_.reset();
 }
@@ -64,6 +65,69 @@ void TCanvas::Rectangle(int X1, int Y1, int X2, int Y2)
     changed_();
 }
 
+QRectF TCanvas::Surface() const
+{
+    return QRectF(0, 0, image_.width(), image_.height());
+}
+
+TCanvas::Copy TCanvas::Locate(int X, int Y)
+{
+    const FontFace &face = Face();
+    const double scale = face.EmPixels(Font.Height()) * pixelRatio_ / FontFace::ReferenceSize;
+    const QPointF cellOrigin(X * pixelRatio_, Y * pixelRatio_);
+    const QPointF baselineStart = cellOrigin + QPointF(0, face.Ascent() * scale);
+    // Glyphs can reach back to the left of their pen position, though never
+    // by as much as an em.
+    const double reach = (image_.width() - baselineStart.x()) / scale + FontFace::ReferenceSize;
+    return {scale, cellOrigin, baselineStart, reach};
+}
+
+void TCanvas::Shape(const QString &S, const Copy &copy)
+{
+    if (!shaped_ || !shaped_->IsFor(S) || !shaped_->Reaches(copy.reach)) {
+        shaped_.emplace(S, *face_, copy.reach);
+        ForgetInk();
+    }
+}
+
+std::pair<QRectF, QRectF> TCanvas::InkOf(const Copy &copy) const
+{
+    const QRectF inkBounds = shaped_->InkBounds();
+    // Antialiasing may touch the pixels around the outlines' bounds.
+    const QRectF ink =
+        QRectF(copy.baselineStart + inkBounds.topLeft() * copy.scale, inkBounds.size() * copy.scale)
+            .adjusted(-1, -1, 1, 1);
+    return {ink, ink & Surface()};
+}
+
+std::optional<std::pair<InkMask *, QPoint>> TCanvas::KeptMask(const Copy &copy,
+                                                              const QRectF &needed)
+{
+    for (InkMask &kept : inks_) {
+        if (const auto shift = kept.ShiftFor(copy.scale, copy.cellOrigin, needed)) {
+            if (filling_)
+                filling_->Await(&kept);
+            return std::pair{&kept, *shift};
+        }
+    }
+    return std::nullopt;
+}
+
+InkMask &TCanvas::NewMask(const Copy &copy, const QRectF &ink, const QRectF &needed)
+{
+    // The masks being filled may move below, and their outlines go.
+    filling_.reset();
+    // The sixteen copies take at most five places at the usual ratios
+    // (1.25, 1.5, 1.2 …); at rarer ones the oldest mask makes room.
+    if (inks_.size() == mostInkMasks)
+        inks_.erase(inks_.begin());
+    const QRect region = InkMask::RegionFor(ink, needed);
+    if (!placed_ || !placed_->Serves(copy.scale, copy.cellOrigin, region))
+        placed_.emplace(*shaped_, copy.scale, face_->Ascent() * copy.scale, copy.cellOrigin,
+                        Surface());
+    return inks_.emplace_back(copy.scale, copy.cellOrigin, copy.baselineStart, region);
+}
+
 void TCanvas::TextOut(int X, int Y, const QString &S)
 {
     if (S.isEmpty())
@@ -72,56 +136,55 @@ void TCanvas::TextOut(int X, int Y, const QString &S)
         RecordTextOut(X, Y, S);
         return;
     }
-    const FontFace &face = Face();
-    const double scale = face.EmPixels(Font.Height()) * pixelRatio_ / FontFace::ReferenceSize;
-    const QPointF cellOrigin(X * pixelRatio_, Y * pixelRatio_);
-    const QPointF baselineStart = cellOrigin + QPointF(0, face.Ascent() * scale);
-    const QRectF bitmap(0, 0, image_.width(), image_.height());
-
-    // Glyphs can reach back to the left of their pen position, though never
-    // by as much as an em.
-    const double reach = (bitmap.right() - baselineStart.x()) / scale + FontFace::ReferenceSize;
-    if (!shaped_ || !shaped_->IsFor(S) || !shaped_->Reaches(reach)) {
-        shaped_.emplace(S, face, reach);
-        ForgetInk();
-    }
+    const Copy copy = Locate(X, Y);
+    Shape(S, copy);
 
     QPainter painter(&image_);
     if (Brush.Style() == bsSolid) {
-        const QSizeF cells(shaped_->Advance() * scale, (face.Ascent() + face.Descent()) * scale);
-        const QRectF background = QRectF(cellOrigin, cells) & bitmap;
+        const QSizeF cells(shaped_->Advance() * copy.scale,
+                           (face_->Ascent() + face_->Descent()) * copy.scale);
+        const QRectF background = QRectF(copy.cellOrigin, cells) & Surface();
         painter.fillRect(background.toRect(), ColorToQColor(Brush.Color()));
     }
-    const QRectF inkBounds = shaped_->InkBounds();
-    // Antialiasing may touch the pixels around the outlines' bounds.
-    const QRectF ink = QRectF(baselineStart + inkBounds.topLeft() * scale, inkBounds.size() * scale)
-                           .adjusted(-1, -1, 1, 1);
-    const QRectF needed = ink & bitmap;
+    const auto [ink, needed] = InkOf(copy);
     if (!needed.isEmpty()) {
-        InkMask *mask = nullptr;
-        std::optional<QPoint> shift;
-        for (InkMask &kept : inks_) {
-            if ((shift = kept.ShiftFor(scale, cellOrigin, needed))) {
-                mask = &kept;
-                break;
-            }
+        auto kept = KeptMask(copy, needed);
+        if (!kept) {
+            InkMask &mask = NewMask(copy, ink, needed);
+            mask.Fill(*placed_);
+            kept = std::pair{&mask, QPoint()};
         }
-        if (!mask) {
-            // The sixteen copies take at most five places at the usual
-            // ratios (1.25, 1.5, 1.2 …); at rarer ones the oldest mask
-            // makes room.
-            if (inks_.size() == mostInkMasks)
-                inks_.erase(inks_.begin());
-            const QRect region = InkMask::RegionFor(ink, needed);
-            if (!placed_ || !placed_->Serves(scale, cellOrigin, region))
-                placed_.emplace(*shaped_, scale, face.Ascent() * scale, cellOrigin, bitmap);
-            mask = &inks_.emplace_back(*placed_, cellOrigin, baselineStart, region);
-            shift = QPoint();
-        }
-        mask->Draw(painter, *shift, ColorToQColor(Font.Color()));
+        kept->first->Draw(painter, kept->second, ColorToQColor(Font.Color()));
     }
     painter.end();
     changed_();
+}
+
+void TCanvas::PrepareTextOut(std::span<const QPoint> places, const QString &S)
+{
+    if (S.isEmpty() || places.empty() || metafile_)
+        return;
+    Shape(S, Locate(places.front().x(), places.front().y()));
+    std::vector<std::size_t> planned;
+    for (const QPoint place : places) {
+        const Copy copy = Locate(place.x(), place.y());
+        const auto [ink, needed] = InkOf(copy);
+        if (!shaped_->Reaches(copy.reach) || needed.isEmpty() || KeptMask(copy, needed))
+            continue;
+        // The masks planned are filled from the glyphs kept now, and none
+        // of them makes room for another.
+        if (inks_.size() == mostInkMasks ||
+            (!planned.empty() &&
+             !placed_->Serves(copy.scale, copy.cellOrigin, InkMask::RegionFor(ink, needed))))
+            break;
+        NewMask(copy, ink, needed);
+        planned.push_back(inks_.size() - 1);
+    }
+    std::vector<InkMask *> masks;
+    for (const std::size_t i : planned)
+        masks.push_back(&inks_[i]);
+    if (!masks.empty())
+        filling_.emplace(std::move(masks), *placed_, ColorToQColor(Font.Color()));
 }
 
 QRectF TCanvas::TextInkBounds(int X, int Y, const QString &S)

@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <optional>
+#include <span>
 #include <vector>
 
 class TMetafile;
@@ -38,6 +39,13 @@ public:
     // it first. Whatever falls outside the bitmap is cut off.
     void TextOut(int X, int Y, const QString &S);
 
+    // Says that TextOut(X, Y, S) follows at each of `places`, in this order,
+    // in the current font and colour: the ink of copies that fall on
+    // different places within a device pixel, as at a screen ratio such as
+    // 1.25, is then worked out at once, on the cores that are free. What is
+    // drawn is the same without it.
+    void PrepareTextOut(std::span<const QPoint> places, const QString &S);
+
     // The smallest rectangle that holds the outlines TextOut(X, Y, S) would
     // fill, in logical pixels, the whole of S whatever the surface shows of
     // it; empty when S has no ink.
@@ -51,7 +59,29 @@ private:
     // recorded before it could reach one.
     TCanvas(TMetafile &metafile, double pixelRatio);
 
+    // Where a copy of the text goes, in device pixels.
+    struct Copy
+    {
+        double scale;
+        QPointF cellOrigin;
+        QPointF baselineStart;
+        // How far past its start the text must be shaped, in reference
+        // units, for the copy to show all the surface shows of it.
+        double reach;
+    };
+
     const FontFace &Face();
+    // The bitmap's device pixels.
+    QRectF Surface() const;
+    Copy Locate(int X, int Y);
+    // Keeps S shaped as far as the copy needs.
+    void Shape(const QString &S, const Copy &copy);
+    // Where the copy's ink may lie, and the part of it on the surface.
+    std::pair<QRectF, QRectF> InkOf(const Copy &copy) const;
+    // A mask kept that serves the copy, and how far to move it.
+    std::optional<std::pair<InkMask *, QPoint>> KeptMask(const Copy &copy, const QRectF &needed);
+    // A new mask for the copy, not yet filled, with glyphs that serve it.
+    InkMask &NewMask(const Copy &copy, const QRectF &ink, const QRectF &needed);
     // Lets go of the masks and lines of the last text drawn, for another.
     void ForgetInk();
     // What Rectangle and TextOut do on a metafile (tmetafile.cpp).
@@ -70,5 +100,8 @@ private:
     std::vector<InkMask> inks_;
     // Its outlines, from which the masks are filled.
     std::optional<PlacedGlyphs> placed_;
+    // The masks that copies about to be drawn need, being filled; let go of
+    // before the masks or the outlines.
+    std::optional<InkFilling> filling_;
     TMetafile *metafile_ = nullptr;
 };

@@ -3,8 +3,15 @@
 
 #include "outlineplacer.h"
 
+#include <QCoreApplication>
+#include <QThread>
+#include <QThreadPool>
+
+#include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
+#include <memory>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -39,6 +46,9 @@ QRgb Scaled(QRgb premultiplied, uint coverage)
     return redBlue | alphaGreen;
 }
 
+// The threads that help the main thread fill the masks of one picture.
+Q_GLOBAL_STATIC(QThreadPool, maskFillers)
+
 } // namespace
 
 PlacedGlyphs::PlacedGlyphs(const ShapedText &text, double scale, double ascent, QPointF cellOrigin,
@@ -68,17 +78,21 @@ QRect InkMask::RegionFor(const QRectF &ink, const QRectF &needed)
         .toAlignedRect();
 }
 
-InkMask::InkMask(const PlacedGlyphs &glyphs, QPointF cellOrigin, QPointF baselineStart,
-                 const QRect &region)
-    : scale_(glyphs.scale_), cellOrigin_(cellOrigin), region_(region)
+InkMask::InkMask(double scale, QPointF cellOrigin, QPointF baselineStart, const QRect &region)
+    : scale_(scale), cellOrigin_(cellOrigin), baselineStart_(baselineStart), region_(region)
+{
+}
+
+void InkMask::Fill(const PlacedGlyphs &glyphs)
 {
     // Rows counted from the baseline's, so that masks of one text in
     // regions of other heights, as a wider picture's, fill its rows alike.
     // A baseline far off the picture is no row of it.
-    const double baseline = std::floor(baselineStart.y());
+    const double baseline = std::floor(baselineStart_.y());
     const int baselineRow = std::abs(baseline) < 1e6 ? int(baseline) : region_.top();
-    const QPointF offset = cellOrigin - QPointF(region_.left(), baselineRow);
+    const QPointF offset = cellOrigin_ - QPointF(region_.left(), baselineRow);
     coverage_ = glyphs.lines_.Coverage(offset, region_.size(), region_.top() - baselineRow);
+    tinted_ = QImage();
 }
 
 std::optional<QPoint> InkMask::ShiftFor(double scale, QPointF cellOrigin,
@@ -95,15 +109,14 @@ std::optional<QPoint> InkMask::ShiftFor(double scale, QPointF cellOrigin,
 
 void InkMask::Draw(QPainter &painter, QPoint shift, const QColor &color)
 {
-    if (tinted_.isNull() || color != tint_) {
+    if (tinted_.isNull() || color != tint_)
         Tint(color);
-        tint_ = color;
-    }
     painter.drawImage(region_.topLeft() + shift, tinted_);
 }
 
 void InkMask::Tint(const QColor &color)
 {
+    tint_ = color;
     const QRgb premultiplied = qPremultiply(color.rgba());
     tinted_ = QImage(coverage_.size(), QImage::Format_ARGB32_Premultiplied);
     const int width = coverage_.width();
@@ -136,5 +149,88 @@ void InkMask::Tint(const QColor &color)
 #endif
         for (; x < width; ++x)
             tinted[x] = Scaled(premultiplied, coverage[x]);
+    }
+}
+
+// Shared with the helpers, which may start only after the last mask is
+// taken, and then take none.
+struct InkFilling::Work
+{
+    enum State
+    {
+        Free,
+        Taken,
+        Filled
+    };
+
+    Work(std::vector<InkMask *> masks, const PlacedGlyphs &glyphs, const QColor &color)
+        : masks(std::move(masks)), glyphs(glyphs), color(color),
+          states(std::make_unique<std::atomic<State>[]>(this->masks.size()))
+    {
+    }
+
+    // Fills a mask no thread has taken, if one is left.
+    bool FillOne()
+    {
+        for (std::size_t i = 0; i < masks.size(); ++i) {
+            State free = Free;
+            if (states[i].compare_exchange_strong(free, Taken)) {
+                masks[i]->Fill(glyphs);
+                masks[i]->Tint(color);
+                states[i] = Filled;
+                ++filled;
+                filled.notify_all();
+                return true;
+            }
+        }
+        return false;
+    }
+
+    const std::vector<InkMask *> masks;
+    const PlacedGlyphs &glyphs;
+    const QColor color;
+    const std::unique_ptr<std::atomic<State>[]> states;
+    // Counts the masks filled, for a thread to wait on.
+    std::atomic<std::size_t> filled = 0;
+};
+
+InkFilling::InkFilling(std::vector<InkMask *> masks, const PlacedGlyphs &glyphs,
+                       const QColor &color)
+    : work_(std::make_shared<Work>(std::move(masks), glyphs, color))
+{
+    // The main thread draws one picture at a time, in the window or for one
+    // call of the command, and the other cores are free; the threads of a
+    // batch each draw a picture of their own, and keep every core busy.
+    const QCoreApplication *application = QCoreApplication::instance();
+    if (!application || QThread::currentThread() != application->thread())
+        return;
+    const int helpers = std::min(int(work_->masks.size()) - 1, QThread::idealThreadCount() - 1);
+    for (int i = 0; i < helpers; ++i) {
+        if (!maskFillers->tryStart([work = work_] {
+                while (work->FillOne()) {
+                }
+            }))
+            break;
+    }
+}
+
+InkFilling::~InkFilling()
+{
+    while (work_->FillOne()) {
+    }
+    for (std::size_t filled; (filled = work_->filled) != work_->masks.size();)
+        work_->filled.wait(filled);
+}
+
+void InkFilling::Await(const InkMask *mask)
+{
+    const auto found = std::find(work_->masks.begin(), work_->masks.end(), mask);
+    if (found == work_->masks.end())
+        return;
+    const std::atomic<Work::State> &state = work_->states[found - work_->masks.begin()];
+    while (state != Work::Filled) {
+        const std::size_t filled = work_->filled;
+        if (state != Work::Filled && !work_->FillOne())
+            work_->filled.wait(filled);
     }
 }

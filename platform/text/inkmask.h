@@ -9,7 +9,9 @@
 #include <QPainter>
 #include <QRect>
 
+#include <memory>
 #include <optional>
+#include <vector>
 
 // A shaped text's outlines scaled, placed with its baseline `ascent` below
 // its cell's origin and cut near a surface, for a copy with its cell at
@@ -49,11 +51,13 @@ public:
     // pixels, lies in `ink` and is `needed` there.
     static QRect RegionFor(const QRectF &ink, const QRectF &needed);
 
-    // The mask over `region` for the copy with its cell at cellOrigin and
-    // its baseline at baselineStart, in device pixels, from glyphs that
-    // serve it.
-    InkMask(const PlacedGlyphs &glyphs, QPointF cellOrigin, QPointF baselineStart,
-            const QRect &region);
+    // The mask over `region` for the copy at this scale with its cell at
+    // cellOrigin and its baseline at baselineStart, in device pixels, still
+    // empty.
+    InkMask(double scale, QPointF cellOrigin, QPointF baselineStart, const QRect &region);
+
+    // Fills the mask from glyphs that serve it.
+    void Fill(const PlacedGlyphs &glyphs);
 
     // How far to move the mask for a copy with its cell at cellOrigin, if
     // the mask serves that copy.
@@ -62,13 +66,36 @@ public:
     void Draw(QPainter &painter, QPoint shift, const QColor &color);
 
 private:
+    friend class InkFilling;
     void Tint(const QColor &color);
 
     double scale_;
     QPointF cellOrigin_;
+    QPointF baselineStart_;
     QRect region_;
     // Alpha only; the copies are drawn from it tinted.
     QImage coverage_;
     QImage tinted_;
     QColor tint_;
+};
+
+// Masks filled on the cores that are free while the copies that need them are
+// drawn: each is filled and tinted by whichever thread takes it first.
+class InkFilling
+{
+public:
+    // Starts helpers on the masks, which the glyphs serve.
+    InkFilling(std::vector<InkMask *> masks, const PlacedGlyphs &glyphs, const QColor &color);
+    // Returns once every mask is filled: the helpers let go of them.
+    ~InkFilling();
+    InkFilling(const InkFilling &) = delete;
+    InkFilling &operator=(const InkFilling &) = delete;
+
+    // Returns once the mask is filled, if it is one of them, filling others
+    // that no helper has taken while it waits.
+    void Await(const InkMask *mask);
+
+private:
+    struct Work;
+    std::shared_ptr<Work> work_;
 };

@@ -80,6 +80,8 @@ private slots:
     void tabTakesTheFaceAdvance();
     void copiesLookAlikeWherever_data();
     void copiesLookAlikeWherever();
+    void preparedCopiesDrawAsCopiesOneByOne_data();
+    void preparedCopiesDrawAsCopiesOneByOne();
     void fontChangeTakesAnotherFace_data();
     void fontChangeTakesAnotherFace();
     void hugeHeightsDrawTheFaceOutline_data();
@@ -535,6 +537,54 @@ void TestTCanvas::copiesLookAlikeWherever()
         }
         before = together;
     }
+}
+
+void TestTCanvas::preparedCopiesDrawAsCopiesOneByOne_data()
+{
+    QTest::addColumn<QList<QPoint>>("places");
+    QTest::addColumn<double>("pixelRatio");
+    QTest::addColumn<QString>("prepared");
+    QTest::addColumn<QString>("drawn");
+
+    const QString text = QStringLiteral("sem píš");
+    QList<QPoint> band;
+    for (int i = 1; i <= 15; ++i)
+        band.append(QPoint(10 + i, 50 - 2 * i));
+    QTest::newRow("the band at ratio 1") << band << 1.0 << text << text;
+    QTest::newRow("four places within a pixel") << band << 1.25 << text << text;
+    QTest::newRow("two places within a pixel") << band << 1.5 << text << text;
+    QList<QPoint> row;
+    for (int i = 0; i < 12; ++i)
+        row.append(QPoint(10 + i, 10));
+    QTest::newRow("more places than are kept") << row << 1.1 << text << text;
+    QTest::newRow("some off the surface")
+        << QList<QPoint>{{-300, 10}, {11, 8}, {600, 10}, {12, 300}, {13, 4}} << 1.25 << text
+        << text;
+    QTest::newRow("another text drawn") << band << 1.25 << text << QStringLiteral("Tieňuj");
+    const QString longText = text.repeated(2000);
+    QTest::newRow("a long text, the first copy furthest right")
+        << QList<QPoint>{{40, 10}, {39, 12}, {10, 50}} << 1.25 << longText << longText;
+}
+
+// Preparing the copies changes nothing in what they draw, whichever thread
+// fills the masks.
+void TestTCanvas::preparedCopiesDrawAsCopiesOneByOne()
+{
+    QFETCH(QList<QPoint>, places);
+    QFETCH(double, pixelRatio);
+    QFETCH(QString, prepared);
+    QFETCH(QString, drawn);
+
+    const auto draw = [&](bool prepare) {
+        TBitmap bitmap(497, 273, pixelRatio);
+        UseBlackText(bitmap.Canvas(), 60);
+        if (prepare)
+            bitmap.Canvas().PrepareTextOut(places, prepared);
+        for (const QPoint &place : places)
+            bitmap.Canvas().TextOut(place.x(), place.y(), drawn);
+        return bitmap.Image();
+    };
+    QCOMPARE(draw(true), draw(false));
 }
 
 void TestTCanvas::fontChangeTakesAnotherFace_data()
