@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The picture for any text, any 32-bit height and any colour, read as
 // ReadShadowInput reads them. The picture must keep its size, and
-// libFuzzer's per-input timeout catches any input that is slow.
+// libFuzzer's per-input timeout catches any input that is slow. Inputs of
+// odd length are drawn at a screen ratio of 1.25, where the copies fall on
+// four places within a device pixel and threads share filling their ink.
 
 #include "drawshadowtext.h"
 #include "shadowinput.h"
@@ -23,9 +25,11 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***argv)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     const ShadowInput input = ReadShadowInput(data, size);
-    TBitmap bitmap(PictureWidth, PictureHeight);
+    const double pixelRatio = size % 2 ? 1.25 : 1;
+    TBitmap bitmap(PictureWidth, PictureHeight, pixelRatio);
     DrawShadowText(bitmap.Canvas(), input.text, input.height, input.color);
-    if (bitmap.Image().size() != QSize(PictureWidth, PictureHeight)) {
+    const QSize pixels = QSize(PictureWidth, PictureHeight) * pixelRatio;
+    if (bitmap.Image().size() != pixels) {
         std::fprintf(stderr, "the picture became %d x %d\n", bitmap.Image().width(),
                      bitmap.Image().height());
         std::abort();
