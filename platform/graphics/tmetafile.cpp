@@ -65,14 +65,35 @@ bool NearLine(QPointF point, QPointF a, QPointF b)
     return std::abs(chord.x() * off.y() - chord.y() * off.x()) <= finestDetail * length;
 }
 
-// Appends one closed piece of an outline, leaving out the points that lie
-// within the finest detail of the last one kept and making a curve whose
-// control points lie that close to its chord a line: no point of the piece
-// moves by more than a detail.
-void AppendPiece(QPainterPath &kept, const QPainterPath &outline, qsizetype start, qsizetype end)
+// Appends the elements of one closed piece of an outline as they are.
+void AppendWhole(QPainterPath &kept, const QPainterPath &outline, qsizetype start, qsizetype end)
 {
+    kept.moveTo(outline.elementAt(start));
+    for (qsizetype i = start + 1; i < end; ++i) {
+        const QPainterPath::Element element = outline.elementAt(i);
+        if (element.isCurveTo()) {
+            kept.cubicTo(element, outline.elementAt(i + 1), outline.elementAt(i + 2));
+            i += 2;
+        } else {
+            kept.lineTo(element);
+        }
+    }
+}
+
+// Appends one closed piece of an outline, whose points enclose `area`
+// twice, leaving out the points that lie within the finest detail of the
+// last one kept and making a curve whose control points lie that close to
+// its chord a line: no point of the piece moves by more than a detail. A
+// piece thinner than a detail, as a hairline stroke of a tiny letter, would
+// lose its area so, though it leaves a trace in the picture: it is kept
+// whole.
+void AppendPiece(QPainterPath &kept, const QPainterPath &outline, qsizetype start, qsizetype end,
+                 double area)
+{
+    QPainterPath piece;
     QPointF last = outline.elementAt(start);
-    kept.moveTo(last);
+    QList<QPointF> points{last};
+    piece.moveTo(last);
     for (qsizetype i = start + 1; i < end; ++i) {
         const QPainterPath::Element element = outline.elementAt(i);
         if (element.isCurveTo()) {
@@ -80,19 +101,26 @@ void AppendPiece(QPainterPath &kept, const QPainterPath &outline, qsizetype star
             const QPointF to = outline.elementAt(i + 2);
             i += 2;
             if (!NearLine(element, last, to) || !NearLine(control2, last, to)) {
-                kept.cubicTo(element, control2, to);
+                piece.cubicTo(element, control2, to);
+                points << element << control2 << to;
                 last = to;
                 continue;
             }
             if (!Near(to, last)) {
-                kept.lineTo(to);
+                piece.lineTo(to);
+                points << to;
                 last = to;
             }
         } else if (!Near(element, last)) {
-            kept.lineTo(element);
+            piece.lineTo(element);
+            points << element;
             last = element;
         }
     }
+    if (std::abs(TwiceTheArea(points)) < std::abs(area) / 2)
+        AppendWhole(kept, outline, start, end);
+    else
+        kept.addPath(piece);
 }
 
 // Outlines cut to the picture leave the pieces of glyphs beside it pressed
@@ -118,8 +146,9 @@ QPainterPath KeptPieces(const QPainterPath &outline, const QRectF &picture)
                             OnEdge(element, picture);
             points << element;
         }
-        if (!alongTheEdges || std::abs(TwiceTheArea(points)) > negligible)
-            AppendPiece(kept, outline, start, end);
+        const double area = TwiceTheArea(points);
+        if (!alongTheEdges || std::abs(area) > negligible)
+            AppendPiece(kept, outline, start, end, area);
         start = end;
     }
     return kept;

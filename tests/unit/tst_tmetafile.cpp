@@ -71,6 +71,9 @@ void TestTMetafile::playsAsTheBitmapDraws_data()
     QTest::newRow("tiny letters filling the picture")
         << Drawing{QStringLiteral("ă").repeated(700), -1, 1, clWhite};
     QTest::newRow("smallest height") << Drawing{sem, INT_MIN, 1, clWhite};
+    // Its strokes are a fifteenth of a pixel wide, finer than the detail
+    // left out, but each leaves a trace.
+    QTest::newRow("hairline strokes") << Drawing{QString(QChar(0x20E6)), -1, 1, clNone};
 }
 
 // Each copy's outlines, filled as recorded, leave what the bitmap's canvas
