@@ -100,23 +100,26 @@ std::pair<QRectF, QRectF> TCanvas::InkOf(const Copy &copy) const
     return {ink, ink & Surface()};
 }
 
-std::optional<std::pair<InkMask *, QPoint>> TCanvas::KeptMask(const Copy &copy,
-                                                              const QRectF &needed)
+std::optional<std::pair<InkMask *, QPoint>> TCanvas::ServingMask(const Copy &copy,
+                                                                 const QRectF &needed)
 {
     for (InkMask &kept : inks_) {
-        if (const auto shift = kept.ShiftFor(copy.scale, copy.cellOrigin, needed)) {
-            if (filling_)
-                filling_->Await(&kept);
+        if (const auto shift = kept.ShiftFor(copy.scale, copy.cellOrigin, needed))
             return std::pair{&kept, *shift};
-        }
     }
     return std::nullopt;
 }
 
+void TCanvas::EndFilling(const std::function<bool(const InkMask &)> &unwanted)
+{
+    filling_.reset();
+    // What no thread filled, or a fill that failed left, serves no copy.
+    std::erase_if(
+        inks_, [&](const InkMask &mask) { return !mask.Filled() || (unwanted && unwanted(mask)); });
+}
+
 InkMask &TCanvas::NewMask(const Copy &copy, const QRectF &ink, const QRectF &needed)
 {
-    // The masks being filled may move below, and their outlines go.
-    filling_.reset();
     // The sixteen copies take at most five places at the usual ratios
     // (1.25, 1.5, 1.2 …); at rarer ones the oldest mask makes room.
     if (inks_.size() == mostInkMasks)
@@ -146,15 +149,20 @@ void TCanvas::TextOut(int X, int Y, const QString &S)
         const QRectF background = QRectF(copy.cellOrigin, cells) & Surface();
         painter.fillRect(background.toRect(), ColorToQColor(Brush.Color()));
     }
+    const QColor color = ColorToQColor(Font.Color());
     const auto [ink, needed] = InkOf(copy);
     if (!needed.isEmpty()) {
-        auto kept = KeptMask(copy, needed);
-        if (!kept) {
+        auto kept = ServingMask(copy, needed);
+        if (kept && filling_)
+            filling_->Await(kept->first);
+        if (!kept || !kept->first->Filled()) {
+            // The masks being filled may move, and their outlines go.
+            EndFilling();
             InkMask &mask = NewMask(copy, ink, needed);
-            mask.Fill(*placed_);
+            mask.Fill(*placed_, color);
             kept = std::pair{&mask, QPoint()};
         }
-        kept->first->Draw(painter, kept->second, ColorToQColor(Font.Color()));
+        kept->first->Draw(painter, kept->second, color);
     }
     painter.end();
     changed_();
@@ -165,11 +173,31 @@ void TCanvas::PrepareTextOut(std::span<const QPoint> places, const QString &S)
     if (S.isEmpty() || places.empty() || metafile_)
         return;
     Shape(S, Locate(places.front().x(), places.front().y()));
-    std::vector<std::size_t> planned;
+    // As far as the text is shaped for them: one further left has it
+    // shaped anew, and what is kept of the last shaping goes.
+    struct Place
+    {
+        Copy copy;
+        QRectF ink, needed;
+    };
+    std::vector<Place> copies;
     for (const QPoint place : places) {
         const Copy copy = Locate(place.x(), place.y());
+        if (!shaped_->Reaches(copy.reach))
+            break;
         const auto [ink, needed] = InkOf(copy);
-        if (!shaped_->Reaches(copy.reach) || needed.isEmpty() || KeptMask(copy, needed))
+        if (!needed.isEmpty())
+            copies.push_back({copy, ink, needed});
+    }
+    // Masks that serve none of the copies make room for theirs.
+    EndFilling([&](const InkMask &mask) {
+        return std::none_of(copies.begin(), copies.end(), [&](const Place &place) {
+            return mask.ShiftFor(place.copy.scale, place.copy.cellOrigin, place.needed);
+        });
+    });
+    std::vector<std::size_t> planned;
+    for (const auto &[copy, ink, needed] : copies) {
+        if (ServingMask(copy, needed))
             continue;
         // The masks planned are filled from the glyphs kept now, and none
         // of them makes room for another.

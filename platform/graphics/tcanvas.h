@@ -78,9 +78,14 @@ private:
     void Shape(const QString &S, const Copy &copy);
     // Where the copy's ink may lie, and the part of it on the surface.
     std::pair<QRectF, QRectF> InkOf(const Copy &copy) const;
-    // A mask kept that serves the copy, and how far to move it.
-    std::optional<std::pair<InkMask *, QPoint>> KeptMask(const Copy &copy, const QRectF &needed);
-    // A new mask for the copy, not yet filled, with glyphs that serve it.
+    // A mask kept that serves the copy, and how far to move it; it may be
+    // still unfilled, or being filled.
+    std::optional<std::pair<InkMask *, QPoint>> ServingMask(const Copy &copy, const QRectF &needed);
+    // Lets the masks being filled go on their own, leaving out those that
+    // are not filled and those unwanted.
+    void EndFilling(const std::function<bool(const InkMask &)> &unwanted = {});
+    // A new mask for the copy, not yet filled, with glyphs that serve it,
+    // while none is being filled.
     InkMask &NewMask(const Copy &copy, const QRectF &ink, const QRectF &needed);
     // Lets go of the masks and lines of the last text drawn, for another.
     void ForgetInk();

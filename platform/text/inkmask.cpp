@@ -83,7 +83,7 @@ InkMask::InkMask(double scale, QPointF cellOrigin, QPointF baselineStart, const 
 {
 }
 
-void InkMask::Fill(const PlacedGlyphs &glyphs)
+void InkMask::Fill(const PlacedGlyphs &glyphs, const QColor &color)
 {
     // Rows counted from the baseline's, so that masks of one text in
     // regions of other heights, as a wider picture's, fill its rows alike.
@@ -92,7 +92,8 @@ void InkMask::Fill(const PlacedGlyphs &glyphs)
     const int baselineRow = std::abs(baseline) < 1e6 ? int(baseline) : region_.top();
     const QPointF offset = cellOrigin_ - QPointF(region_.left(), baselineRow);
     coverage_ = glyphs.lines_.Coverage(offset, region_.size(), region_.top() - baselineRow);
-    tinted_ = QImage();
+    Tint(color);
+    filled_ = true;
 }
 
 std::optional<QPoint> InkMask::ShiftFor(double scale, QPointF cellOrigin,
@@ -156,11 +157,13 @@ void InkMask::Tint(const QColor &color)
 // taken, and then take none.
 struct InkFilling::Work
 {
+    // A mask no thread took when the filling ended is Abandoned.
     enum State
     {
         Free,
         Taken,
-        Filled
+        Filled,
+        Abandoned
     };
 
     Work(std::vector<InkMask *> masks, const PlacedGlyphs &glyphs, const QColor &color)
@@ -169,17 +172,27 @@ struct InkFilling::Work
     {
     }
 
-    // Fills a mask no thread has taken, if one is left.
+    void Changed(std::atomic<State> &state, State now)
+    {
+        state = now;
+        ++changes;
+        changes.notify_all();
+    }
+
+    // Fills a mask no thread has taken, if one is left. One that cannot be
+    // filled is given back before what stopped it goes on.
     bool FillOne()
     {
         for (std::size_t i = 0; i < masks.size(); ++i) {
             State free = Free;
             if (states[i].compare_exchange_strong(free, Taken)) {
-                masks[i]->Fill(glyphs);
-                masks[i]->Tint(color);
-                states[i] = Filled;
-                ++filled;
-                filled.notify_all();
+                try {
+                    masks[i]->Fill(glyphs, color);
+                } catch (...) {
+                    Changed(states[i], Free);
+                    throw;
+                }
+                Changed(states[i], Filled);
                 return true;
             }
         }
@@ -190,8 +203,8 @@ struct InkFilling::Work
     const PlacedGlyphs &glyphs;
     const QColor color;
     const std::unique_ptr<std::atomic<State>[]> states;
-    // Counts the masks filled, for a thread to wait on.
-    std::atomic<std::size_t> filled = 0;
+    // Counts the changes of state, for a thread to wait on.
+    std::atomic<std::size_t> changes = 0;
 };
 
 InkFilling::InkFilling(std::vector<InkMask *> masks, const PlacedGlyphs &glyphs,
@@ -206,8 +219,12 @@ InkFilling::InkFilling(std::vector<InkMask *> masks, const PlacedGlyphs &glyphs,
         return;
     const int helpers = std::min(int(work_->masks.size()) - 1, QThread::idealThreadCount() - 1);
     for (int i = 0; i < helpers; ++i) {
+        // A helper that cannot fill a mask leaves it to the main thread.
         if (!maskFillers->tryStart([work = work_] {
-                while (work->FillOne()) {
+                try {
+                    while (work->FillOne()) {
+                    }
+                } catch (...) {
                 }
             }))
             break;
@@ -216,10 +233,19 @@ InkFilling::InkFilling(std::vector<InkMask *> masks, const PlacedGlyphs &glyphs,
 
 InkFilling::~InkFilling()
 {
-    while (work_->FillOne()) {
+    // Once no mask is free and none taken, no helper can reach one.
+    for (;;) {
+        const std::size_t changes = work_->changes;
+        bool taken = false;
+        for (std::size_t i = 0; i < work_->masks.size(); ++i) {
+            Work::State free = Work::Free;
+            work_->states[i].compare_exchange_strong(free, Work::Abandoned);
+            taken = taken || work_->states[i] == Work::Taken;
+        }
+        if (!taken)
+            return;
+        work_->changes.wait(changes);
     }
-    for (std::size_t filled; (filled = work_->filled) != work_->masks.size();)
-        work_->filled.wait(filled);
 }
 
 void InkFilling::Await(const InkMask *mask)
@@ -228,9 +254,11 @@ void InkFilling::Await(const InkMask *mask)
     if (found == work_->masks.end())
         return;
     const std::atomic<Work::State> &state = work_->states[found - work_->masks.begin()];
-    while (state != Work::Filled) {
-        const std::size_t filled = work_->filled;
-        if (state != Work::Filled && !work_->FillOne())
-            work_->filled.wait(filled);
+    for (;;) {
+        const std::size_t changes = work_->changes;
+        if (state == Work::Filled || state == Work::Abandoned)
+            return;
+        if (!work_->FillOne())
+            work_->changes.wait(changes);
     }
 }

@@ -56,8 +56,9 @@ public:
     // empty.
     InkMask(double scale, QPointF cellOrigin, QPointF baselineStart, const QRect &region);
 
-    // Fills the mask from glyphs that serve it.
-    void Fill(const PlacedGlyphs &glyphs);
+    // Fills the mask from glyphs that serve it, tinted with `color`.
+    void Fill(const PlacedGlyphs &glyphs, const QColor &color);
+    bool Filled() const { return filled_; }
 
     // How far to move the mask for a copy with its cell at cellOrigin, if
     // the mask serves that copy.
@@ -66,7 +67,6 @@ public:
     void Draw(QPainter &painter, QPoint shift, const QColor &color);
 
 private:
-    friend class InkFilling;
     void Tint(const QColor &color);
 
     double scale_;
@@ -77,6 +77,7 @@ private:
     QImage coverage_;
     QImage tinted_;
     QColor tint_;
+    bool filled_ = false;
 };
 
 // Masks filled on the cores that are free while the copies that need them are
@@ -86,13 +87,15 @@ class InkFilling
 public:
     // Starts helpers on the masks, which the glyphs serve.
     InkFilling(std::vector<InkMask *> masks, const PlacedGlyphs &glyphs, const QColor &color);
-    // Returns once every mask is filled: the helpers let go of them.
+    // Returns once no helper holds a mask; those no thread took stay
+    // unfilled.
     ~InkFilling();
     InkFilling(const InkFilling &) = delete;
     InkFilling &operator=(const InkFilling &) = delete;
 
     // Returns once the mask is filled, if it is one of them, filling others
-    // that no helper has taken while it waits.
+    // that no helper has taken while it waits. What a fill on this thread
+    // throws reaches the caller, and the mask can be filled again.
     void Await(const InkMask *mask);
 
 private:

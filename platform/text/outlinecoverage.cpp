@@ -29,8 +29,10 @@ constexpr int areaBits = 20;
 using Area = std::int64_t;
 constexpr Area fullPixel = Area(1) << areaBits;
 
-// Each line adds to a row's sums at most a whole pixel: fewer lines than
-// this in a band keep them within 32 bits.
+// A closed outline's lines cross a row in pairs, which wind once round what
+// lies between them, so a row's sums stay within a whole pixel for every
+// two lines across it, and a little for rounding: fewer lines than this in
+// a band keep them well within 32 bits.
 constexpr std::size_t mostNarrowLines = std::size_t(1) << (31 - areaBits);
 
 using Line = FlatOutlines::Line;
@@ -379,7 +381,7 @@ QImage FlatOutlines::Coverage(QPointF offset, QSize size, int firstRow) const
                 SumRow(areas.data() + std::size_t(row - from) * stride,
                        coverage.scanLine(row - firstRow), width);
         };
-        // Half the memory to walk, and sums four at a time.
+        // Half the memory to walk, and sums sixteen pixels at a time.
         if (active.size() < mostNarrowLines)
             sum(scratch.narrowAreas);
         else

@@ -545,25 +545,27 @@ void TestTCanvas::preparedCopiesDrawAsCopiesOneByOne_data()
     QTest::addColumn<double>("pixelRatio");
     QTest::addColumn<QString>("prepared");
     QTest::addColumn<QString>("drawn");
+    QTest::addColumn<int>("drawnHeight");
 
     const QString text = QStringLiteral("sem píš");
     QList<QPoint> band;
     for (int i = 1; i <= 15; ++i)
         band.append(QPoint(10 + i, 50 - 2 * i));
-    QTest::newRow("the band at ratio 1") << band << 1.0 << text << text;
-    QTest::newRow("four places within a pixel") << band << 1.25 << text << text;
-    QTest::newRow("two places within a pixel") << band << 1.5 << text << text;
+    QTest::newRow("the band at ratio 1") << band << 1.0 << text << text << 60;
+    QTest::newRow("four places within a pixel") << band << 1.25 << text << text << 60;
+    QTest::newRow("two places within a pixel") << band << 1.5 << text << text << 60;
     QList<QPoint> row;
     for (int i = 0; i < 12; ++i)
         row.append(QPoint(10 + i, 10));
-    QTest::newRow("more places than are kept") << row << 1.1 << text << text;
+    QTest::newRow("more places than are kept") << row << 1.1 << text << text << 60;
     QTest::newRow("some off the surface")
-        << QList<QPoint>{{-300, 10}, {11, 8}, {600, 10}, {12, 300}, {13, 4}} << 1.25 << text
-        << text;
-    QTest::newRow("another text drawn") << band << 1.25 << text << QStringLiteral("Tieňuj");
+        << QList<QPoint>{{-300, 10}, {11, 8}, {600, 10}, {12, 300}, {13, 4}} << 1.25 << text << text
+        << 60;
+    QTest::newRow("another text drawn") << band << 1.25 << text << QStringLiteral("Tieňuj") << 60;
+    QTest::newRow("another height drawn") << band << 1.25 << text << text << 61;
     const QString longText = text.repeated(2000);
     QTest::newRow("a long text, the first copy furthest right")
-        << QList<QPoint>{{40, 10}, {39, 12}, {10, 50}} << 1.25 << longText << longText;
+        << QList<QPoint>{{40, 10}, {39, 12}, {10, 50}} << 1.25 << longText << longText << 60;
 }
 
 // Preparing the copies changes nothing in what they draw, whichever thread
@@ -574,12 +576,14 @@ void TestTCanvas::preparedCopiesDrawAsCopiesOneByOne()
     QFETCH(double, pixelRatio);
     QFETCH(QString, prepared);
     QFETCH(QString, drawn);
+    QFETCH(int, drawnHeight);
 
     const auto draw = [&](bool prepare) {
         TBitmap bitmap(497, 273, pixelRatio);
         UseBlackText(bitmap.Canvas(), 60);
         if (prepare)
             bitmap.Canvas().PrepareTextOut(places, prepared);
+        bitmap.Canvas().Font.SetHeight(drawnHeight);
         for (const QPoint &place : places)
             bitmap.Canvas().TextOut(place.x(), place.y(), drawn);
         return bitmap.Image();
