@@ -2,6 +2,7 @@
 #include "timage.h"
 
 #include <QPainter>
+#include <QScreen>
 
 TImage::TImage(QWidget *parent) : QWidget(parent) {}
 
@@ -10,7 +11,10 @@ TImage::~TImage() = default;
 TCanvas &TImage::Canvas()
 {
     if (!bitmap_) {
-        bitmap_ = std::make_unique<TBitmap>(width(), height(), devicePixelRatioF());
+        // The screen's own ratio: the widget's is rounded down to a 65536th,
+        // which at ratios such as 1.1 puts the copies a hair off where
+        // brulomka-render draws them at that scale.
+        bitmap_ = std::make_unique<TBitmap>(width(), height(), screen()->devicePixelRatio());
         bitmap_->OnChange = [this] { update(); };
         update();
     }
