@@ -8,10 +8,10 @@
 #include <QJsonObject>
 #include <QJsonParseError>
 #include <QJsonValue>
+#include <QLocale>
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 namespace {
 
@@ -69,7 +69,7 @@ QString NumberText(double number)
 {
     if (std::isfinite(number) && number == std::trunc(number) && std::abs(number) < 1e300)
         return QString::number(number, 'f', 0);
-    return QString::number(number, 'g', std::numeric_limits<double>::max_digits10);
+    return QString::number(number, 'g', QLocale::FloatingPointShortest);
 }
 
 } // namespace

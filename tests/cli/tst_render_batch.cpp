@@ -169,6 +169,9 @@ void TestRenderBatch::badLine_data()
                             << "\"color\" takes a colour";
     QTest::newRow("scale") << QByteArray(R"({"output": "a.png", "scale": 17})")
                            << "\"scale\" takes a number from 0.1 to 16";
+    QTest::newRow("scale a decimal beside the range")
+        << QByteArray(R"({"output": "a.png", "scale": 0.09})")
+        << "\"scale\" takes a number from 0.1 to 16, not \"0.09\"";
     QTest::newRow("size") << QByteArray(R"({"output": "a.png", "size": "0x10"})")
                           << "\"size\" takes WIDTHxHEIGHT";
     QTest::newRow("size too large at scale")
