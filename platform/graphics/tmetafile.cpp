@@ -65,30 +65,42 @@ bool NearLine(QPointF point, QPointF a, QPointF b)
     return std::abs(chord.x() * off.y() - chord.y() * off.x()) <= finestDetail * length;
 }
 
-// Appends the elements of one closed piece of an outline as they are.
-void AppendWhole(QPainterPath &kept, const QPainterPath &outline, qsizetype start, qsizetype end)
+// A piece of outline thinner than the finest detail, as the points that
+// stand for it: a strip from the first to the one farthest from it, as wide
+// as it must be to enclose as much, on the same side, so that it leaves the
+// same trace in the picture for four points, however many it had.
+void AppendStrip(QPainterPath &kept, const QList<QPointF> &points, double area)
 {
-    kept.moveTo(outline.elementAt(start));
-    for (qsizetype i = start + 1; i < end; ++i) {
-        const QPainterPath::Element element = outline.elementAt(i);
-        if (element.isCurveTo()) {
-            kept.cubicTo(element, outline.elementAt(i + 1), outline.elementAt(i + 2));
-            i += 2;
-        } else {
-            kept.lineTo(element);
-        }
+    const QPointF from = points.constFirst();
+    QPointF to = from;
+    for (const QPointF &point : points) {
+        if (QPointF::dotProduct(point - from, point - from) >
+            QPointF::dotProduct(to - from, to - from))
+            to = point;
     }
+    const QPointF along = to - from;
+    const double length = std::hypot(along.x(), along.y());
+    if (length == 0)
+        return;
+    // Twice the area is the length times twice the width, with a sign for
+    // the side the strip lies on.
+    const QPointF across = QPointF(-along.y(), along.x()) * (area / (2 * length * length));
+    kept.moveTo(from);
+    kept.lineTo(to);
+    kept.lineTo(to + across);
+    kept.lineTo(from + across);
+    kept.closeSubpath();
 }
 
-// Appends one closed piece of an outline, whose points enclose `area`
-// twice, leaving out the points that lie within the finest detail of the
+// Appends one closed piece of an outline, whose points, `whole`, enclose
+// `area` twice, leaving out the points that lie within the finest detail of the
 // last one kept and making a curve whose control points lie that close to
 // its chord a line: no point of the piece moves by more than a detail. A
 // piece thinner than a detail, as a hairline stroke of a tiny letter, would
-// lose its area so, though it leaves a trace in the picture: it is kept
-// whole.
+// lose its area so, though it leaves a trace in the picture: it becomes a
+// strip that keeps its area.
 void AppendPiece(QPainterPath &kept, const QPainterPath &outline, qsizetype start, qsizetype end,
-                 double area)
+                 const QList<QPointF> &whole, double area)
 {
     QPainterPath piece;
     QPointF last = outline.elementAt(start);
@@ -118,7 +130,7 @@ void AppendPiece(QPainterPath &kept, const QPainterPath &outline, qsizetype star
         }
     }
     if (std::abs(TwiceTheArea(points)) < std::abs(area) / 2)
-        AppendWhole(kept, outline, start, end);
+        AppendStrip(kept, whole, area);
     else
         kept.addPath(piece);
 }
@@ -148,7 +160,7 @@ QPainterPath KeptPieces(const QPainterPath &outline, const QRectF &picture)
         }
         const double area = TwiceTheArea(points);
         if (!alongTheEdges || std::abs(area) > negligible)
-            AppendPiece(kept, outline, start, end, area);
+            AppendPiece(kept, outline, start, end, points, area);
         start = end;
     }
     return kept;
