@@ -192,6 +192,8 @@ private slots:
     void extremeHeightsStayCutToThePicture();
     void longTextCostsItsVisiblePart_data();
     void longTextCostsItsVisiblePart();
+    void tinyLettersFillingThePictureAreReadBack_data();
+    void tinyLettersFillingThePictureAreReadBack();
 };
 
 void TestRenderFormats::initTestCase()
@@ -637,6 +639,35 @@ void TestRenderFormats::extremeHeightsStayCutToThePicture()
             QVERIFY2(near.contains(point),
                      qPrintable(QStringLiteral("%1,%2").arg(point.x()).arg(point.y())));
     }
+}
+
+void TestRenderFormats::tinyLettersFillingThePictureAreReadBack_data()
+{
+    QTest::addColumn<QString>("extension");
+
+    QTest::newRow("svg") << "svg";
+    QTest::newRow("pdf") << "pdf";
+}
+
+// The largest files: thousands of letters a pixel high, each with pieces
+// thinner than the detail left out, all of them in the picture. librsvg and
+// poppler read them as they are, and show what the raster picture shows.
+void TestRenderFormats::tinyLettersFillingThePictureAreReadBack()
+{
+    QFETCH(QString, extension);
+
+    const QTemporaryDir directory;
+    const QStringList arguments{"--text", QString::fromUtf8("ẵ").repeated(3000), "--height", "1"};
+    const QImage expected = DrawnPng(directory, arguments);
+    QVERIFY(!expected.isNull());
+    const Drawn drawn = Draw(directory, arguments, QStringLiteral("out.") + extension);
+    QVERIFY2(drawn.result.Succeeded(), qPrintable(Describe(drawn.result)));
+    const ReadBack read = ReadBackAs(extension, drawn.path, expected.size(), false);
+    QVERIFY2(read.problem.isEmpty(), qPrintable(read.problem));
+    Leeway leeway = LeewayOf(extension);
+    leeway.share = 1;
+    const QString unlike = Unlike(expected, read.picture, leeway);
+    QVERIFY2(unlike.isEmpty(), qPrintable(unlike));
 }
 
 void TestRenderFormats::longTextCostsItsVisiblePart_data()
