@@ -14,7 +14,9 @@ TCanvas &TImage::Canvas()
         // The screen's own ratio: the widget's is rounded down to a 65536th,
         // which at ratios such as 1.1 puts the copies a hair off where
         // brulomka-render draws them at that scale.
-        bitmap_ = std::make_unique<TBitmap>(width(), height(), screen()->devicePixelRatio());
+        const QScreen *shown = screen();
+        bitmap_ = std::make_unique<TBitmap>(
+            width(), height(), shown ? shown->devicePixelRatio() : devicePixelRatioF());
         bitmap_->OnChange = [this] { update(); };
         update();
     }

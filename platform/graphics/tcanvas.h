@@ -81,8 +81,8 @@ private:
     // A mask kept that serves the copy, and how far to move it; it may be
     // still unfilled, or being filled.
     std::optional<std::pair<InkMask *, QPoint>> ServingMask(const Copy &copy, const QRectF &needed);
-    // Lets the masks being filled go on their own, leaving out those that
-    // are not filled and those unwanted.
+    // Ends the filling of masks: waits for those a helper is filling, and
+    // leaves out those no thread took, as well as those unwanted.
     void EndFilling(const std::function<bool(const InkMask &)> &unwanted = {});
     // A new mask for the copy, not yet filled, with glyphs that serve it,
     // while none is being filled.

@@ -4,6 +4,7 @@
 #include "outlineplacer.h"
 
 #include <QPainter>
+#include <QPolygonF>
 
 #include <algorithm>
 #include <cmath>
@@ -65,10 +66,11 @@ bool NearLine(QPointF point, QPointF a, QPointF b)
     return std::abs(chord.x() * off.y() - chord.y() * off.x()) <= finestDetail * length;
 }
 
-// A piece of outline thinner than the finest detail, as the points that
-// stand for it: a strip from the first to the one farthest from it, as wide
-// as it must be to enclose as much, on the same side, so that it leaves the
-// same trace in the picture for four points, however many it had.
+// A piece of outline thinner than the finest detail, by points along it that
+// enclose `area` twice: a strip from the first to the one farthest from it,
+// as wide as it must be to enclose as much, on the same side, so that it
+// leaves the same trace in the picture for four points, however many it
+// had.
 void AppendStrip(QPainterPath &kept, const QList<QPointF> &points, double area)
 {
     const QPointF from = points.constFirst();
@@ -92,15 +94,15 @@ void AppendStrip(QPainterPath &kept, const QList<QPointF> &points, double area)
     kept.closeSubpath();
 }
 
-// Appends one closed piece of an outline, whose points, `whole`, enclose
-// `area` twice, leaving out the points that lie within the finest detail of the
+// Appends one closed piece of an outline, whose points enclose `area`
+// twice, leaving out the points that lie within the finest detail of the
 // last one kept and making a curve whose control points lie that close to
 // its chord a line: no point of the piece moves by more than a detail. A
 // piece thinner than a detail, as a hairline stroke of a tiny letter, would
 // lose its area so, though it leaves a trace in the picture: it becomes a
 // strip that keeps its area.
 void AppendPiece(QPainterPath &kept, const QPainterPath &outline, qsizetype start, qsizetype end,
-                 const QList<QPointF> &whole, double area)
+                 double area)
 {
     QPainterPath piece;
     QPointF last = outline.elementAt(start);
@@ -129,10 +131,25 @@ void AppendPiece(QPainterPath &kept, const QPainterPath &outline, qsizetype star
             last = element;
         }
     }
-    if (std::abs(TwiceTheArea(points)) < std::abs(area) / 2)
-        AppendStrip(kept, whole, area);
-    else
+    if (std::abs(TwiceTheArea(points)) >= std::abs(area) / 2) {
         kept.addPath(piece);
+        return;
+    }
+    // The piece's own area, its curves followed, and points on it.
+    QPainterPath alone;
+    alone.moveTo(outline.elementAt(start));
+    for (qsizetype i = start + 1; i < end; ++i) {
+        const QPainterPath::Element element = outline.elementAt(i);
+        if (element.isCurveTo()) {
+            alone.cubicTo(element, outline.elementAt(i + 1), outline.elementAt(i + 2));
+            i += 2;
+        } else {
+            alone.lineTo(element);
+        }
+    }
+    const QList<QPolygonF> followed = alone.toSubpathPolygons();
+    if (!followed.isEmpty())
+        AppendStrip(kept, followed.constFirst(), TwiceTheArea(followed.constFirst()));
 }
 
 // Outlines cut to the picture leave the pieces of glyphs beside it pressed
@@ -160,7 +177,7 @@ QPainterPath KeptPieces(const QPainterPath &outline, const QRectF &picture)
         }
         const double area = TwiceTheArea(points);
         if (!alongTheEdges || std::abs(area) > negligible)
-            AppendPiece(kept, outline, start, end, points, area);
+            AppendPiece(kept, outline, start, end, area);
         start = end;
     }
     return kept;

@@ -238,9 +238,11 @@ InkFilling::~InkFilling()
         const std::size_t changes = work_->changes;
         bool taken = false;
         for (std::size_t i = 0; i < work_->masks.size(); ++i) {
-            Work::State free = Work::Free;
-            work_->states[i].compare_exchange_strong(free, Work::Abandoned);
-            taken = taken || work_->states[i] == Work::Taken;
+            // The state the exchange found: read again, a mask given back
+            // meanwhile would be free and not waited for.
+            Work::State found = Work::Free;
+            if (!work_->states[i].compare_exchange_strong(found, Work::Abandoned))
+                taken = taken || found == Work::Taken;
         }
         if (!taken)
             return;
@@ -256,7 +258,7 @@ void InkFilling::Await(const InkMask *mask)
     const std::atomic<Work::State> &state = work_->states[found - work_->masks.begin()];
     for (;;) {
         const std::size_t changes = work_->changes;
-        if (state == Work::Filled || state == Work::Abandoned)
+        if (state == Work::Filled)
             return;
         if (!work_->FillOne())
             work_->changes.wait(changes);
