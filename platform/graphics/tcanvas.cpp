@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "tcanvas.h"
 
+#include "tmetafile.h"
+
 #include <QPainter>
 
 #include <algorithm>
@@ -67,7 +69,8 @@ void TCanvas::Rectangle(int X1, int Y1, int X2, int Y2)
 
 QRectF TCanvas::Surface() const
 {
-    return QRectF(0, 0, image_.width(), image_.height());
+    return QRectF(QPointF(0, 0),
+                  metafile_ ? QSizeF(metafile_->DeviceSize()) : QSizeF(image_.size()));
 }
 
 TCanvas::Copy TCanvas::Locate(int X, int Y)
@@ -78,7 +81,7 @@ TCanvas::Copy TCanvas::Locate(int X, int Y)
     const QPointF baselineStart = cellOrigin + QPointF(0, face.Ascent() * scale);
     // Glyphs can reach back to the left of their pen position, though never
     // by as much as an em.
-    const double reach = (image_.width() - baselineStart.x()) / scale + FontFace::ReferenceSize;
+    const double reach = (Surface().right() - baselineStart.x()) / scale + FontFace::ReferenceSize;
     return {scale, cellOrigin, baselineStart, reach};
 }
 
@@ -88,6 +91,13 @@ void TCanvas::Shape(const QString &S, const Copy &copy)
         shaped_.emplace(S, *face_, copy.reach);
         ForgetInk();
     }
+}
+
+QRectF TCanvas::CellsOf(const Copy &copy) const
+{
+    const QSizeF cells(shaped_->Advance() * copy.scale,
+                       (face_->Ascent() + face_->Descent()) * copy.scale);
+    return QRectF(copy.cellOrigin, cells) & Surface();
 }
 
 std::pair<QRectF, QRectF> TCanvas::InkOf(const Copy &copy) const
@@ -143,12 +153,8 @@ void TCanvas::TextOut(int X, int Y, const QString &S)
     Shape(S, copy);
 
     QPainter painter(&image_);
-    if (Brush.Style() == bsSolid) {
-        const QSizeF cells(shaped_->Advance() * copy.scale,
-                           (face_->Ascent() + face_->Descent()) * copy.scale);
-        const QRectF background = QRectF(copy.cellOrigin, cells) & Surface();
-        painter.fillRect(background.toRect(), ColorToQColor(Brush.Color()));
-    }
+    if (Brush.Style() == bsSolid)
+        painter.fillRect(CellsOf(copy).toRect(), ColorToQColor(Brush.Color()));
     const QColor color = ColorToQColor(Font.Color());
     const auto [ink, needed] = InkOf(copy);
     if (!needed.isEmpty()) {
@@ -195,21 +201,21 @@ void TCanvas::PrepareTextOut(std::span<const QPoint> places, const QString &S)
             return mask.ShiftFor(place.copy.scale, place.copy.cellOrigin, place.needed);
         });
     });
-    std::vector<std::size_t> planned;
+    // The masks planned follow those kept.
+    const std::size_t firstPlanned = inks_.size();
     for (const auto &[copy, ink, needed] : copies) {
         if (ServingMask(copy, needed))
             continue;
         // The masks planned are filled from the glyphs kept now, and none
         // of them makes room for another.
         if (inks_.size() == mostInkMasks ||
-            (!planned.empty() &&
+            (inks_.size() > firstPlanned &&
              !placed_->Serves(copy.scale, copy.cellOrigin, InkMask::RegionFor(ink, needed))))
             break;
         NewMask(copy, ink, needed);
-        planned.push_back(inks_.size() - 1);
     }
     std::vector<InkMask *> masks;
-    for (const std::size_t i : planned)
+    for (std::size_t i = firstPlanned; i < inks_.size(); ++i)
         masks.push_back(&inks_[i]);
     if (!masks.empty())
         filling_.emplace(std::move(masks), *placed_, ColorToQColor(Font.Color()));

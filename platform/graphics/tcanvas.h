@@ -71,11 +71,13 @@ private:
     };
 
     const FontFace &Face();
-    // The bitmap's device pixels.
+    // The bitmap's or the metafile's device pixels.
     QRectF Surface() const;
     Copy Locate(int X, int Y);
     // Keeps S shaped as far as the copy needs.
     void Shape(const QString &S, const Copy &copy);
+    // The part of the surface the copy's character cells cover.
+    QRectF CellsOf(const Copy &copy) const;
     // Where the copy's ink may lie, and the part of it on the surface.
     std::pair<QRectF, QRectF> InkOf(const Copy &copy) const;
     // A mask kept that serves the copy, and how far to move it; it may be

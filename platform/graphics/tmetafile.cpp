@@ -246,25 +246,14 @@ void TCanvas::RecordRectangle(const QRect &outer, const QRect &inside, int penWi
 // are kept rather than filled into pixels.
 void TCanvas::RecordTextOut(int X, int Y, const QString &S)
 {
-    const FontFace &face = Face();
-    const double scale = face.EmPixels(Font.Height()) * pixelRatio_ / FontFace::ReferenceSize;
-    const QPointF cellOrigin(X * pixelRatio_, Y * pixelRatio_);
-    const QPointF baselineStart = cellOrigin + QPointF(0, face.Ascent() * scale);
-    const QRectF picture(QPointF(0, 0), QSizeF(metafile_->DeviceSize()));
-
-    const double reach = (picture.right() - baselineStart.x()) / scale + FontFace::ReferenceSize;
-    if (!shaped_ || !shaped_->IsFor(S) || !shaped_->Reaches(reach)) {
-        shaped_.emplace(S, face, reach);
-        ForgetInk();
-    }
-    if (Brush.Style() == bsSolid) {
-        const QSizeF cells(shaped_->Advance() * scale, (face.Ascent() + face.Descent()) * scale);
-        metafile_->Record((QRectF(cellOrigin, cells) & picture).toRect(),
-                          ColorToQColor(Brush.Color()));
-    }
+    const Copy copy = Locate(X, Y);
+    Shape(S, copy);
+    const QRectF picture = Surface();
+    if (Brush.Style() == bsSolid)
+        metafile_->Record(CellsOf(copy).toRect(), ColorToQColor(Brush.Color()));
     // Outlines scaled by a huge height are cut to pieces near the picture,
     // so the recording stays small whatever the height.
-    OutlinePlacer placer(scale, baselineStart, picture, vectorMargin);
+    OutlinePlacer placer(copy.scale, copy.baselineStart, picture, vectorMargin);
     // Marks without an advance of their own can pile up on one place, as
     // many as the text holds. Filled by winding, a glyph lying exactly on one
     // already kept adds no ink, so it is kept once and the recording grows

@@ -192,8 +192,6 @@ private slots:
     void extremeHeightsStayCutToThePicture();
     void longTextCostsItsVisiblePart_data();
     void longTextCostsItsVisiblePart();
-    void tinyLettersFillingThePictureAreReadBack_data();
-    void tinyLettersFillingThePictureAreReadBack();
 };
 
 void TestRenderFormats::initTestCase()
@@ -593,25 +591,34 @@ void TestRenderFormats::extremeHeightsStayCutToThePicture_data()
     QTest::addColumn<QString>("extension");
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("height");
+    QTest::addColumn<qint64>("largest");
 
     // A full block covers the picture at the largest heights; the accents
-    // reach into it from below at some of them.
+    // reach into it from below at some of them. A few glyphs for each of
+    // the sixteen copies, whatever the height.
     for (const char *extension : {"svg", "pdf"}) {
         for (const int height : {INT_MIN, INT_MAX, -1000000, 20000, 2000, 1}) {
             for (const char *text : {"█", "ŤÅ", "Brulomka"})
                 QTest::addRow("%s: %s at %d", extension, text, height)
-                    << extension << QString::fromUtf8(text) << height;
+                    << extension << QString::fromUtf8(text) << height << qint64(200'000);
         }
+        // The largest files: thousands of letters a pixel high filling the
+        // picture, each with pieces thinner than the detail left out. They
+        // stay below what librsvg and libxml2 read without a special flag.
+        QTest::addRow("%s: 3000 ẵ at 1", extension)
+            << extension << QString::fromUtf8("ẵ").repeated(3000) << 1 << qint64(10'000'000);
     }
 }
 
-// However large the outlines, only what lies at the picture is written, so
-// the file stays small and the picture is the raster one.
+// However large the outlines, or however many, only what lies at the
+// picture is written, so the file stays small and the picture is the raster
+// one.
 void TestRenderFormats::extremeHeightsStayCutToThePicture()
 {
     QFETCH(QString, extension);
     QFETCH(QString, text);
     QFETCH(int, height);
+    QFETCH(qint64, largest);
 
     const QTemporaryDir directory;
     const QStringList arguments{"--text", text, "--height", QString::number(height)};
@@ -619,9 +626,8 @@ void TestRenderFormats::extremeHeightsStayCutToThePicture()
     QVERIFY(!expected.isNull());
     const Drawn drawn = Draw(directory, arguments, QStringLiteral("out.") + extension);
     QVERIFY2(drawn.result.Succeeded(), qPrintable(Describe(drawn.result)));
-    // A few glyphs for each of the sixteen copies, whatever the height.
     const qint64 size = QFileInfo(drawn.path).size();
-    QVERIFY2(size < 200'000, qPrintable(QString::number(size)));
+    QVERIFY2(size < largest, qPrintable(QString::number(size)));
 
     const ReadBack read = ReadBackAs(extension, drawn.path, expected.size(), false);
     QVERIFY2(read.problem.isEmpty(), qPrintable(read.problem));
@@ -639,35 +645,6 @@ void TestRenderFormats::extremeHeightsStayCutToThePicture()
             QVERIFY2(near.contains(point),
                      qPrintable(QStringLiteral("%1,%2").arg(point.x()).arg(point.y())));
     }
-}
-
-void TestRenderFormats::tinyLettersFillingThePictureAreReadBack_data()
-{
-    QTest::addColumn<QString>("extension");
-
-    QTest::newRow("svg") << "svg";
-    QTest::newRow("pdf") << "pdf";
-}
-
-// The largest files: thousands of letters a pixel high, each with pieces
-// thinner than the detail left out, all of them in the picture. librsvg and
-// poppler read them as they are, and show what the raster picture shows.
-void TestRenderFormats::tinyLettersFillingThePictureAreReadBack()
-{
-    QFETCH(QString, extension);
-
-    const QTemporaryDir directory;
-    const QStringList arguments{"--text", QString::fromUtf8("ẵ").repeated(3000), "--height", "1"};
-    const QImage expected = DrawnPng(directory, arguments);
-    QVERIFY(!expected.isNull());
-    const Drawn drawn = Draw(directory, arguments, QStringLiteral("out.") + extension);
-    QVERIFY2(drawn.result.Succeeded(), qPrintable(Describe(drawn.result)));
-    const ReadBack read = ReadBackAs(extension, drawn.path, expected.size(), false);
-    QVERIFY2(read.problem.isEmpty(), qPrintable(read.problem));
-    Leeway leeway = LeewayOf(extension);
-    leeway.share = 1;
-    const QString unlike = Unlike(expected, read.picture, leeway);
-    QVERIFY2(unlike.isEmpty(), qPrintable(unlike));
 }
 
 void TestRenderFormats::longTextCostsItsVisiblePart_data()
